@@ -1,0 +1,134 @@
+#include "app/lib/GameApp.h"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "app/lib/ScriptRunner.h"
+#include "engine/Files.h"
+#include "engine/Scene.h"
+#include "framework/core/Main.h"
+
+namespace GameApp {
+
+std::string Usage() {
+  return "usage: idlerpg [--headless] [--script FILE] [--fps N] [--data DIR] [--save-dir DIR]\n"
+         "  --headless      run on the manual clock, driven by a script (standard input without --script)\n"
+         "  --script FILE   the script of steps: frames N, wait S, click PATH, dump, expect TEXT\n"
+         "  --fps N         frames per second of game time (default 60)\n"
+         "  --data DIR      the read-only data folder (default assets)\n"
+         "  --save-dir DIR  the folder for saves and preferences\n";
+}
+
+bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--script") {
+      if (!value(o.script)) return false;
+    } else if (a == "--data") {
+      if (!value(o.dataDir)) return false;
+    } else if (a == "--save-dir") {
+      if (!value(o.saveDir)) return false;
+    } else if (a == "--fps") {
+      if (!value(v)) return false;
+      try {
+        size_t used = 0;
+        float f = std::stof(v, &used);
+        if (used != v.size() || !std::isfinite(f) || f < 1 || f > 1000) throw std::invalid_argument(v);
+        o.fps = f;
+      } catch (const std::exception&) {
+        error = "--fps: expected a number from 1 to 1000, got '" + v + "'";
+        return false;
+      }
+    } else {
+      error = "unknown argument '" + a + "'";
+      return false;
+    }
+  }
+  return true;
+}
+
+void Boot(const AppOptions& opts) {
+  if (!opts.dataDir.empty()) engine::Files::SetDataDir(opts.dataDir);
+  Main::BuildScene();
+}
+
+int RunHeadless(const AppOptions& opts) {
+  ScriptRunner runner(opts.fps);
+  if (opts.script.empty()) return runner.Run(std::cin, std::cout, std::cerr, "stdin");
+  std::ifstream in(opts.script);
+  if (!in) {
+    std::cerr << "cannot read script " << opts.script << "\n";
+    return 2;
+  }
+  return runner.Run(in, std::cout, std::cerr, opts.script);
+}
+
+int RunInteractive(const AppOptions& opts) {
+  ScriptRunner runner(opts.fps);
+  std::mutex m;
+  std::vector<std::string> commands;
+  std::atomic<bool> eof{false};
+  std::thread reader([&] {
+    std::string line;
+    while (std::getline(std::cin, line)) {
+      std::lock_guard<std::mutex> lk(m);
+      commands.push_back(line);
+    }
+    eof = true;
+  });
+  reader.detach();
+  std::cout << "idlerpg: type click PATH, dump, expect TEXT, frames N, wait S, or quit\n";
+  using clock = std::chrono::steady_clock;
+  auto last = clock::now();
+  std::vector<std::string> shown;
+  const auto frame = std::chrono::duration<double>(1.0 / opts.fps);
+  while (true) {
+    std::vector<std::string> todo;
+    {
+      std::lock_guard<std::mutex> lk(m);
+      todo.swap(commands);
+    }
+    for (auto& c : todo) {
+      if (c == "quit" || c == "exit") return 0;
+      std::string error;
+      if (!runner.RunLine(c, std::cout, error)) std::cout << "! " << error << "\n";
+    }
+    auto now = clock::now();
+    double dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    engine::Scene::Current().Step(static_cast<float>(std::min(dt, 0.25)), dt);
+    auto lines = runner.DumpLines();
+    if (lines != shown) {
+      shown = lines;
+      std::cout << "----\n";
+      for (auto& l : lines) std::cout << l << "\n";
+      std::cout.flush();
+    }
+    if (eof && todo.empty()) {
+      std::lock_guard<std::mutex> lk(m);
+      if (commands.empty()) return 0;
+    }
+    std::this_thread::sleep_until(now + frame);
+  }
+}
+
+}  // namespace GameApp

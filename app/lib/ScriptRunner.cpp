@@ -1,0 +1,214 @@
+#include "app/lib/ScriptRunner.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/Widgets.h"
+
+using engine::Node;
+
+Node* ScriptRunner::UiRoot() { return engine::Scene::Current().FindRoot("Canvas"); }
+
+bool ScriptRunner::Glob(const std::string& p, const std::string& t) {
+  // Iterative wildcard match with backtracking to the last '*'.
+  size_t pi = 0, ti = 0, star = std::string::npos, mark = 0;
+  while (ti < t.size()) {
+    if (pi < p.size() && p[pi] == '*') {
+      star = pi++;
+      mark = ti;
+    } else if (pi < p.size() && p[pi] == t[ti]) {
+      ++pi;
+      ++ti;
+    } else if (star != std::string::npos) {
+      pi = star + 1;
+      ti = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && p[pi] == '*') ++pi;
+  return pi == p.size();
+}
+
+void ScriptRunner::Frames(int n) {
+  for (int i = 0; i < n; ++i) engine::Scene::Current().Step(1.0f / fps_);
+}
+
+void ScriptRunner::Wait(double seconds) {
+  double end = engine::Time::time() + seconds;
+  // A small tolerance so float frame times do not add one frame too many.
+  while (engine::Time::time() < end - 1e-6) engine::Scene::Current().Step(1.0f / fps_);
+}
+
+namespace {
+template <class F>
+void Walk(Node* n, const Node* root, F&& f) {
+  if (!n->activeSelf()) return;
+  f(n, n->PathFrom(root));
+  for (size_t i = 0; i < n->childCount(); ++i) Walk(n->GetChild(i), root, f);
+}
+
+std::string OneLine(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\n') out += "\\n";
+    else out += c;
+  }
+  return out;
+}
+}  // namespace
+
+std::vector<std::string> ScriptRunner::DumpLines() const {
+  std::vector<std::string> lines;
+  Node* root = UiRoot();
+  if (!root || !root->activeInHierarchy()) return lines;
+  for (size_t i = 0; i < root->childCount(); ++i) {
+    Walk(root->GetChild(i), root, [&](Node* n, const std::string& path) {
+      auto* t = n->GetComponent<engine::Text>();
+      if (t && t->enabled()) lines.push_back(path + ": " + OneLine(t->text));
+      auto* b = n->GetComponent<engine::Button>();
+      if (b && b->enabled()) lines.push_back(path + " [button]");
+    });
+  }
+  return lines;
+}
+
+void ScriptRunner::Dump(std::ostream& out) const {
+  for (auto& l : DumpLines()) out << l << "\n";
+}
+
+bool ScriptRunner::VisibleTextContains(const std::string& text) const {
+  Node* root = UiRoot();
+  if (!root || !root->activeInHierarchy()) return false;
+  bool found = false;
+  for (size_t i = 0; i < root->childCount() && !found; ++i) {
+    Walk(root->GetChild(i), root, [&](Node* n, const std::string&) {
+      auto* t = n->GetComponent<engine::Text>();
+      if (t && t->enabled() &&
+          (t->text.find(text) != std::string::npos || engine::Text::StripTags(t->text).find(text) != std::string::npos))
+        found = true;
+    });
+  }
+  return found;
+}
+
+bool ScriptRunner::Click(const std::string& pattern, std::string& error) {
+  Node* root = UiRoot();
+  std::vector<engine::Button*> hits;
+  std::vector<std::string> paths;
+  if (root && root->activeInHierarchy()) {
+    for (size_t i = 0; i < root->childCount(); ++i) {
+      Walk(root->GetChild(i), root, [&](Node* n, const std::string& path) {
+        auto* b = n->GetComponent<engine::Button>();
+        if (b && b->isActiveAndEnabled() && b->interactable && Glob(pattern, path)) {
+          hits.push_back(b);
+          paths.push_back(path);
+        }
+      });
+    }
+  }
+  if (hits.size() != 1) {
+    std::ostringstream ss;
+    ss << "click " << pattern << ": " << (hits.empty() ? "no active, interactable button matches" : "several buttons match:");
+    for (auto& p : paths) ss << "\n  " << p;
+    error = ss.str();
+    return false;
+  }
+  hits[0]->Click();
+  return true;
+}
+
+namespace {
+std::string Trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return {};
+  size_t b = s.find_last_not_of(" \t\r");
+  return s.substr(a, b - a + 1);
+}
+}  // namespace
+
+bool ScriptRunner::RunLine(const std::string& raw, std::ostream& out, std::string& error) {
+  std::string line = Trim(raw);
+  if (line.empty() || line[0] == '#') return true;
+  size_t sp = line.find_first_of(" \t");
+  std::string cmd = line.substr(0, sp);
+  std::string arg = sp == std::string::npos ? "" : Trim(line.substr(sp));
+  auto number = [&](double& v) {
+    try {
+      size_t used = 0;
+      v = std::stod(arg, &used);
+      if (used != arg.size() || !std::isfinite(v) || v < 0) throw std::invalid_argument(arg);
+      return true;
+    } catch (const std::exception&) {
+      error = cmd + ": expected a non-negative number, got '" + arg + "'";
+      return false;
+    }
+  };
+  if (cmd == "frames") {
+    double v;
+    if (!number(v)) return false;
+    if (v != std::floor(v) || v > 1e8) {
+      error = "frames: expected a whole number of frames, got '" + arg + "'";
+      return false;
+    }
+    Frames(static_cast<int>(v));
+    return true;
+  }
+  if (cmd == "wait") {
+    double v;
+    if (!number(v)) return false;
+    if (v > 1e7) {
+      error = "wait: too long: '" + arg + "'";
+      return false;
+    }
+    Wait(v);
+    return true;
+  }
+  if (cmd == "click") {
+    if (arg.empty()) {
+      error = "click: expected a node path";
+      return false;
+    }
+    return Click(arg, error);
+  }
+  if (cmd == "dump") {
+    Dump(out);
+    out.flush();
+    return true;
+  }
+  if (cmd == "expect") {
+    if (arg.empty()) {
+      error = "expect: expected a text";
+      return false;
+    }
+    if (!VisibleTextContains(arg)) {
+      error = "expect: no visible text contains '" + arg + "'";
+      return false;
+    }
+    return true;
+  }
+  error = "unknown step '" + cmd + "'";
+  return false;
+}
+
+int ScriptRunner::Run(std::istream& script, std::ostream& out, std::ostream& err, const std::string& name) {
+  std::string line;
+  int no = 0;
+  while (std::getline(script, line)) {
+    ++no;
+    std::string error;
+    if (!RunLine(line, out, error)) {
+      err << name << ":" << no << ": " << error << "\n";
+      if (error.rfind("expect", 0) == 0) {
+        err << "--- visible UI\n";
+        Dump(err);
+      }
+      return 1;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "engine/Node.h"
+
+// Runs scripted play steps against the scene, one per line ('#' starts a comment):
+//   frames N      run N frames
+//   wait S        run frames until S seconds of game time have passed
+//   click PATH    click the one active, interactable button at PATH ('*' matches any run)
+//   dump          print the visible UI
+//   expect TEXT   fail unless a visible text contains TEXT
+class ScriptRunner {
+ public:
+  explicit ScriptRunner(float fps = 60) : fps_(fps) {}
+
+  // Runs one step. On failure returns false and sets `error`.
+  bool RunLine(const std::string& line, std::ostream& out, std::string& error);
+  // Runs a whole script; returns the exit code (0 when every step passed). Failures are
+  // reported on `err` with the line number and, for a failed expect, a dump.
+  int Run(std::istream& script, std::ostream& out, std::ostream& err, const std::string& name = "script");
+
+  void Frames(int n);
+  void Wait(double seconds);
+  // Every visible text and button line, layer by layer from the bottom.
+  std::vector<std::string> DumpLines() const;
+  void Dump(std::ostream& out) const;
+  bool Click(const std::string& pattern, std::string& error);
+  bool VisibleTextContains(const std::string& text) const;
+
+  // Matches '*' against any run of characters.
+  static bool Glob(const std::string& pattern, const std::string& text);
+  // The UI root (the "Canvas" node) whose children are the layers.
+  static engine::Node* UiRoot();
+
+ private:
+  float fps_;
+};

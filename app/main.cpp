@@ -1,0 +1,18 @@
+#include <iostream>
+
+#include "app/lib/GameApp.h"
+
+int main(int argc, char** argv) {
+  AppOptions opts;
+  std::string error;
+  if (!GameApp::ParseArgs(argc, argv, opts, error)) {
+    std::cerr << "idlerpg: " << error << "\n" << GameApp::Usage();
+    return 2;
+  }
+  if (opts.help) {
+    std::cout << GameApp::Usage();
+    return 0;
+  }
+  GameApp::Boot(opts);
+  return opts.headless ? GameApp::RunHeadless(opts) : GameApp::RunInteractive(opts);
+}

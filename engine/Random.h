@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <random>
+
+namespace engine {
+
+// The random source: integers uniform in [lo, hi), floats uniform in [lo, hi].
+class RandomSource {
+ public:
+  virtual ~RandomSource() = default;
+  virtual int32_t Range(int32_t lo, int32_t hi) = 0;
+  virtual float RangeF(float lo, float hi) = 0;
+};
+
+class MersenneRandom : public RandomSource {
+ public:
+  MersenneRandom();  // unseeded: seeded from the device
+  explicit MersenneRandom(uint64_t seed) : gen_(seed) {}
+  int32_t Range(int32_t lo, int32_t hi) override;
+  float RangeF(float lo, float hi) override;
+
+ private:
+  std::mt19937_64 gen_;
+};
+
+class Random {
+ public:
+  static RandomSource& Source();
+  // Replaces the game's source (tests inject a seeded or scripted one). Null restores an unseeded one.
+  static void SetSource(std::unique_ptr<RandomSource> src);
+  static int32_t Range(int32_t lo, int32_t hi) { return Source().Range(lo, hi); }
+  static float RangeF(float lo, float hi) { return Source().RangeF(lo, hi); }
+};
+
+}  // namespace engine

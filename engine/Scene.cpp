@@ -1,0 +1,155 @@
+#include "engine/Scene.h"
+
+#include <algorithm>
+
+#include "engine/Time.h"
+
+namespace engine {
+
+Scene& Scene::Current() {
+  static Scene* s = new Scene();
+  return *s;
+}
+
+void Scene::Reset() {
+  Scene& s = Current();
+  while (!s.roots_.empty()) Node::Destroy(s.roots_.back().get());
+  s.delayed_.clear();
+  s.hooks_.clear();
+  {
+    std::lock_guard<std::mutex> lk(s.postMutex_);
+    s.posted_.clear();
+  }
+  s.FlushDestroyed();
+  Time::Reset();
+}
+
+Node* Scene::FindRoot(std::string_view name) const {
+  for (auto& r : roots_)
+    if (!r->destroyed() && r->name() == name) return r.get();
+  return nullptr;
+}
+
+Node* Scene::FindAnywhere(std::string_view name) const {
+  for (auto& r : roots_) {
+    if (r->destroyed()) continue;
+    if (r->name() == name) return r.get();
+    if (Node* f = r->FindDeep(name)) return f;
+  }
+  return nullptr;
+}
+
+void Scene::AddRoot(std::unique_ptr<Node> n) {
+  n->parent_ = nullptr;
+  roots_.push_back(std::move(n));
+}
+
+std::unique_ptr<Node> Scene::TakeRoot(Node* n) {
+  auto it = std::find_if(roots_.begin(), roots_.end(), [n](const std::unique_ptr<Node>& p) { return p.get() == n; });
+  if (it == roots_.end()) return nullptr;
+  auto out = std::move(*it);
+  roots_.erase(it);
+  return out;
+}
+
+void Scene::Bury(std::unique_ptr<Node> n) {
+  graveyard_.push_back(std::move(n));
+  if (!inFrame_) FlushDestroyed();
+}
+
+void Scene::BuryComponent(std::unique_ptr<Behaviour> b) {
+  deadComponents_.push_back(std::move(b));
+  if (!inFrame_) FlushDestroyed();
+}
+
+void Scene::FlushDestroyed() {
+  // Freeing may run destructors that bury more; loop until nothing is left.
+  while (!graveyard_.empty() || !deadComponents_.empty()) {
+    auto nodes = std::move(graveyard_);
+    graveyard_.clear();
+    auto comps = std::move(deadComponents_);
+    deadComponents_.clear();
+    nodes.clear();
+    comps.clear();
+  }
+}
+
+void Scene::CancelFor(const Behaviour* b) {
+  delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [b](const Delayed& d) { return d.owner == b; }),
+                 delayed_.end());
+}
+
+bool Scene::HasPending(const Behaviour* b) const {
+  return std::any_of(delayed_.begin(), delayed_.end(), [b](const Delayed& d) { return d.owner == b; });
+}
+
+void Scene::AddFrameHook(std::function<void()> hook) { hooks_.push_back(std::move(hook)); }
+
+void Scene::Post(std::function<void()> fn) {
+  std::lock_guard<std::mutex> lk(postMutex_);
+  posted_.push_back(std::move(fn));
+}
+
+void Scene::RunPosted() {
+  std::vector<std::function<void()>> work;
+  {
+    std::lock_guard<std::mutex> lk(postMutex_);
+    work.swap(posted_);
+  }
+  for (auto& f : work) f();
+}
+
+void Scene::RunDelayed() {
+  double now = Time::time();
+  std::vector<Delayed> due;
+  for (auto it = delayed_.begin(); it != delayed_.end();) {
+    if (it->due <= now) {
+      due.push_back(std::move(*it));
+      it = delayed_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::stable_sort(due.begin(), due.end(), [](const Delayed& a, const Delayed& b) {
+    return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+  });
+  for (auto& d : due)
+    if (!d.owner->destroyed()) d.fn();
+}
+
+namespace {
+void Collect(Node* n, std::vector<Behaviour*>& out) {
+  if (!n->activeSelf() || n->destroyed()) return;
+  for (auto& c : n->components()) out.push_back(c.get());
+  for (size_t i = 0; i < n->childCount(); ++i) Collect(n->GetChild(i), out);
+}
+}  // namespace
+
+void Scene::Step(float dt, double realDt) {
+  inFrame_ = true;
+  Time::BeginFrame(dt, realDt < 0 ? dt : realDt);
+  RunPosted();
+  std::vector<Behaviour*> list;
+  for (auto& r : roots_) Collect(r.get(), list);
+  for (Behaviour* b : list) {
+    if (b->destroyed_ || b->started_ || !b->isActiveAndEnabled()) continue;
+    b->started_ = true;
+    b->Start();
+  }
+  for (Behaviour* b : list)
+    if (!b->destroyed_ && b->started_ && b->isActiveAndEnabled()) b->Update();
+  auto hooks = hooks_;
+  for (auto& h : hooks) h();
+  RunDelayed();
+  inFrame_ = false;
+  FlushDestroyed();
+}
+
+void Scene::SetPaused(bool paused) {
+  std::vector<Behaviour*> list;
+  for (auto& r : roots_) Collect(r.get(), list);
+  for (Behaviour* b : list)
+    if (!b->destroyed_ && b->isActiveAndEnabled()) b->OnApplicationPause(paused);
+}
+
+}  // namespace engine

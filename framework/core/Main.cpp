@@ -1,0 +1,40 @@
+#include "framework/core/Main.h"
+
+#include "engine/Widgets.h"
+
+namespace {
+constexpr float kRefWidth = 720, kRefHeight = 1280;
+}
+
+Main* Main::BuildScene() {
+  using engine::Node;
+  Node* cam = Node::Create("Main Camera");
+  auto* camera = cam->AddComponent<engine::Camera>();
+  camera->isMain = true;
+
+  Node* canvas = Node::Create("Canvas");
+  canvas->isRect = true;
+  canvas->size = {kRefWidth, kRefHeight};
+  Node* layers[8];
+  for (size_t i = 0; i < kLayerNames.size(); ++i) {
+    layers[i] = Node::Create(kLayerNames[i], canvas);
+    layers[i]->isRect = true;
+    layers[i]->size = canvas->size;
+  }
+  Main* m = canvas->AddComponent<Main>();
+  m->sceneLayer = layers[0];
+  m->menuLayer = layers[1];
+  m->playLayer = layers[2];
+  m->winLayer = layers[3];
+  m->msgLayer = layers[4];
+  m->guideLayer = layers[5];
+  m->tipLayer = layers[6];
+  m->topLayer = layers[7];
+  return m;
+}
+
+void Main::Awake() { ist_ = this; }
+
+void Main::OnDestroy() {
+  if (ist_ == this) ist_ = nullptr;
+}

@@ -1,0 +1,115 @@
+#include "tests/support/TestSupport.h"
+
+#include <random>
+
+#include "app/lib/ScriptRunner.h"
+#include "engine/Files.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+
+namespace testsupport {
+
+void FrameDriver::Step(int frames) {
+  for (int i = 0; i < frames; ++i) engine::Scene::Current().Step(dt);
+}
+
+void FrameDriver::StepDt(float frameDt, int frames) {
+  for (int i = 0; i < frames; ++i) engine::Scene::Current().Step(frameDt);
+}
+
+void FrameDriver::Advance(double seconds) {
+  double end = engine::Time::time() + seconds;
+  while (engine::Time::time() < end - 1e-6) engine::Scene::Current().Step(dt);
+}
+
+bool FrameDriver::RunUntil(const std::function<bool()>& pred, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (pred()) return true;
+    engine::Scene::Current().Step(dt);
+  }
+  return pred();
+}
+
+int32_t ScriptedRandom::Range(int32_t lo, int32_t hi) {
+  ++intCalls;
+  if (!ints.empty()) {
+    lastInt_ = ints.front();
+    ints.pop_front();
+    hasInt_ = true;
+  }
+  return hasInt_ ? lastInt_ : lo;
+}
+
+float ScriptedRandom::RangeF(float lo, float hi) {
+  ++floatCalls;
+  if (!floats.empty()) {
+    lastFloat_ = floats.front();
+    floats.pop_front();
+    hasFloat_ = true;
+  }
+  return hasFloat_ ? lastFloat_ : lo;
+}
+
+ScriptedRandom& UseScriptedRandom() {
+  auto r = std::make_unique<ScriptedRandom>();
+  ScriptedRandom& ref = *r;
+  engine::Random::SetSource(std::move(r));
+  return ref;
+}
+
+TempDir::TempDir() {
+  std::random_device rd;
+  auto base = std::filesystem::temp_directory_path();
+  for (int i = 0; i < 100; ++i) {
+    auto p = base / ("idlerpg-test-" + std::to_string(rd()));
+    std::error_code ec;
+    if (std::filesystem::create_directory(p, ec)) {
+      path = p;
+      return;
+    }
+  }
+  path = base / "idlerpg-test-fallback";
+  std::filesystem::create_directories(path);
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path, ec);
+}
+
+engine::Node* FindUi(const std::string& path) {
+  engine::Node* root = ScriptRunner::UiRoot();
+  if (!root) return nullptr;
+  if (path.find('*') == std::string::npos) return root->Find(path);
+  engine::Node* hit = nullptr;
+  std::function<void(engine::Node*)> walk = [&](engine::Node* n) {
+    if (hit) return;
+    if (ScriptRunner::Glob(path, n->PathFrom(root))) {
+      hit = n;
+      return;
+    }
+    for (size_t i = 0; i < n->childCount(); ++i) walk(n->GetChild(i));
+  };
+  for (size_t i = 0; i < root->childCount(); ++i) walk(root->GetChild(i));
+  return hit;
+}
+
+bool ClickUi(const std::string& path) {
+  engine::Node* n = FindUi(path);
+  auto* b = n ? n->GetComponent<engine::Button>() : nullptr;
+  return b && b->Click();
+}
+
+std::string TextAt(const std::string& path) {
+  engine::Node* n = FindUi(path);
+  auto* t = n ? n->GetComponent<engine::Text>() : nullptr;
+  return t ? t->text : std::string();
+}
+
+void UseFixtureData(const std::string& relative) {
+  engine::Files::SetDataDir(std::string(IDLERPG_TEST_DIR) + "/" + relative);
+}
+
+void UseShippedData() { engine::Files::SetDataDir(IDLERPG_ASSET_DIR); }
+
+}  // namespace testsupport

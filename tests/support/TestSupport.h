@@ -1,0 +1,57 @@
+#pragma once
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/Node.h"
+#include "engine/Random.h"
+#include "engine/Widgets.h"
+
+namespace testsupport {
+
+// Drives the scene frame by frame on the manual clock.
+struct FrameDriver {
+  float dt = 1.0f / 60;
+  void Step(int frames = 1);
+  void StepDt(float frameDt, int frames = 1);
+  void Advance(double seconds);  // frames of dt until that much game time passed
+  // Steps until the predicate holds; false when it did not within maxFrames.
+  bool RunUntil(const std::function<bool()>& pred, int maxFrames = 100000);
+};
+
+// A random source that returns scripted values in order, then repeats the last one.
+class ScriptedRandom : public engine::RandomSource {
+ public:
+  std::deque<int32_t> ints;
+  std::deque<float> floats;
+  int32_t Range(int32_t lo, int32_t hi) override;
+  float RangeF(float lo, float hi) override;
+  int intCalls = 0, floatCalls = 0;
+
+ private:
+  int32_t lastInt_ = 0;
+  float lastFloat_ = 0;
+  bool hasInt_ = false, hasFloat_ = false;
+};
+// Installs a scripted source as the game's random source and returns it.
+ScriptedRandom& UseScriptedRandom();
+
+// A fresh temporary folder, removed when the value goes.
+struct TempDir {
+  TempDir();
+  ~TempDir();
+  std::filesystem::path path;
+  std::string str() const { return path.string(); }
+};
+
+// UI helpers.
+engine::Node* FindUi(const std::string& path);  // path from the "Canvas" root, '*' allowed
+bool ClickUi(const std::string& path);
+std::string TextAt(const std::string& path);
+
+// Points the data folder at tests/<relative> (fixtures) or at the shipped assets.
+void UseFixtureData(const std::string& relative);
+void UseShippedData();
+
+}  // namespace testsupport
