@@ -13,6 +13,9 @@ int main(int argc, char** argv) {
     std::cout << GameApp::Usage();
     return 0;
   }
-  GameApp::Boot(opts);
+  if (!GameApp::Boot(opts, error)) {
+    std::cerr << "idlerpg: " << error << "\n";
+    return 2;
+  }
   return opts.headless ? GameApp::RunHeadless(opts) : GameApp::RunInteractive(opts);
 }

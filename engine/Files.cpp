@@ -1,8 +1,14 @@
 #include "engine/Files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "engine/Log.h"
 
 namespace engine {
 namespace {
@@ -13,10 +19,48 @@ std::string& DataDirRef() {
   }());
   return *d;
 }
+std::string& PersistentRef() {
+  static std::string* d = new std::string([] {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/idlerpg";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + "/.local/share/idlerpg";
+    return std::string(".idlerpg");
+  }());
+  return *d;
+}
+bool g_persistentMade = false;
+
+bool WriteAll(int fd, const std::string& text) {
+  size_t off = 0;
+  while (off < text.size()) {
+    ssize_t n = ::write(fd, text.data() + off, text.size() - off);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    off += static_cast<size_t>(n);
+  }
+  return true;
+}
 }  // namespace
 
 const std::string& Files::DataDir() { return DataDirRef(); }
 void Files::SetDataDir(std::string dir) { DataDirRef() = std::move(dir); }
+
+const std::string& Files::PersistentDir() {
+  if (!g_persistentMade) {
+    std::error_code ec;
+    std::filesystem::create_directories(PersistentRef(), ec);
+    g_persistentMade = true;
+  }
+  return PersistentRef();
+}
+
+void Files::SetPersistentDir(std::string dir) {
+  PersistentRef() = std::move(dir);
+  g_persistentMade = false;
+}
 
 std::optional<std::string> Files::ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -25,6 +69,30 @@ std::optional<std::string> Files::ReadText(const std::string& path) {
   ss << in.rdbuf();
   if (in.bad()) return std::nullopt;
   return ss.str();
+}
+
+bool Files::WriteAtomic(const std::string& path, const std::string& text) {
+  std::filesystem::path target(path);
+  std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+  std::string tmp = (dir / (target.filename().string() + ".tmp")).string();
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    Log::Warn("cannot write " + tmp);
+    return false;
+  }
+  bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    Log::Warn("cannot write " + path);
+    return false;
+  }
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
 }
 
 }  // namespace engine

@@ -4,13 +4,21 @@
 
 namespace engine {
 
-// The read-only data folder (assets) of the game.
+// The game's two folders: the read-only data folder (assets) and the persistent folder (the
+// player's saves and preferences).
 class Files {
  public:
   static const std::string& DataDir();
   static void SetDataDir(std::string dir);
+  // Default: $XDG_DATA_HOME/idlerpg, else ~/.local/share/idlerpg. Created on first use.
+  static const std::string& PersistentDir();
+  static void SetPersistentDir(std::string dir);
+
   // Reads a whole file; nullopt when it cannot be read.
   static std::optional<std::string> ReadText(const std::string& path);
+  // Writes a temporary file in the same folder, flushes and syncs it, renames it over the
+  // target and syncs the folder. False (and the old file untouched) on any failure.
+  static bool WriteAtomic(const std::string& path, const std::string& text);
 };
 
 }  // namespace engine

@@ -12,6 +12,8 @@
 #include "app/lib/ScriptRunner.h"
 #include "engine/Files.h"
 #include "engine/Scene.h"
+#include "engine/Settings.h"
+#include "engine/Time.h"
 #include "framework/core/Main.h"
 
 namespace GameApp {
@@ -22,7 +24,9 @@ std::string Usage() {
          "  --script FILE   the script of steps: frames N, wait S, click PATH, dump, expect TEXT\n"
          "  --fps N         frames per second of game time (default 60)\n"
          "  --data DIR      the read-only data folder (default assets)\n"
-         "  --save-dir DIR  the folder for saves and preferences\n";
+         "  --save-dir DIR  the folder for saves and preferences\n"
+         "  --settings FILE settings merged over assets/settings.json\n"
+         "  --set KEY=VALUE one setting (dotted keys reach into objects)\n";
 }
 
 bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& error) {
@@ -47,6 +51,12 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& error) {
       if (!value(o.dataDir)) return false;
     } else if (a == "--save-dir") {
       if (!value(o.saveDir)) return false;
+    } else if (a == "--settings") {
+      if (!value(v)) return false;
+      o.settingsFiles.push_back(v);
+    } else if (a == "--set") {
+      if (!value(v)) return false;
+      o.settingsArgs.push_back(v);
     } else if (a == "--fps") {
       if (!value(v)) return false;
       try {
@@ -66,9 +76,22 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& error) {
   return true;
 }
 
-void Boot(const AppOptions& opts) {
+bool Boot(const AppOptions& opts, std::string& error) {
   if (!opts.dataDir.empty()) engine::Files::SetDataDir(opts.dataDir);
+  if (!opts.saveDir.empty()) engine::Files::SetPersistentDir(opts.saveDir);
+  engine::Settings::LoadDefaults();
+  for (auto& f : opts.settingsFiles)
+    if (!engine::Settings::LoadOverride(f, error)) return false;
+  for (auto& a : opts.settingsArgs)
+    if (!engine::Settings::SetFromArg(a, error)) return false;
+  double step = engine::Settings::Number("fixedStep", 0.02);
+  if (!(step > 0 && step <= 1)) {
+    error = "fixedStep must be above 0 and at most 1";
+    return false;
+  }
+  engine::Time::SetFixedDeltaTime(static_cast<float>(step));
   Main::BuildScene();
+  return true;
 }
 
 int RunHeadless(const AppOptions& opts) {

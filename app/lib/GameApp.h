@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 struct AppOptions {
   bool headless = false;
@@ -7,6 +8,8 @@ struct AppOptions {
   float fps = 60;
   std::string dataDir;
   std::string saveDir;
+  std::vector<std::string> settingsFiles;  // --settings FILE, merged in order
+  std::vector<std::string> settingsArgs;   // --set key=value
   bool help = false;
 };
 
@@ -15,8 +18,9 @@ namespace GameApp {
 // Parses the command line; false with a message on a bad argument.
 bool ParseArgs(int argc, char** argv, AppOptions& opts, std::string& error);
 std::string Usage();
-// Sets up the engine and builds the game's scene.
-void Boot(const AppOptions& opts);
+// Sets up the engine (folders, settings, fixed step) and builds the game's scene. False with
+// a message when a settings file or override is bad.
+bool Boot(const AppOptions& opts, std::string& error);
 // Headless: the manual clock, as fast as it can, driven by the script. Returns the exit code.
 int RunHeadless(const AppOptions& opts);
 // In the terminal: the real clock; commands typed on standard input.
