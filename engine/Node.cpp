@@ -125,8 +125,8 @@ void Node::Attach(std::unique_ptr<Behaviour> c) {
   }
 }
 
-void Node::DestroyComponent(Behaviour* b) {
-  if (!b || b->destroyed_ || b->node_ != this) return;
+// Disables (when live) and destroys one component; its memory goes at the end of the frame.
+void Node::EndComponent(Behaviour* b) {
   if (b->live_) {
     b->live_ = false;
     b->OnDisable();
@@ -134,6 +134,11 @@ void Node::DestroyComponent(Behaviour* b) {
   b->destroyed_ = true;
   if (b->awoken_) b->OnDestroy();
   Scene::Current().CancelFor(b);
+}
+
+void Node::DestroyComponent(Behaviour* b) {
+  if (!b || b->destroyed_ || b->node_ != this) return;
+  EndComponent(b);
   auto it = std::find_if(components_.begin(), components_.end(),
                          [b](const std::unique_ptr<Behaviour>& p) { return p.get() == b; });
   if (it != components_.end()) {
@@ -144,7 +149,6 @@ void Node::DestroyComponent(Behaviour* b) {
 }
 
 void Node::MarkDestroyed() {
-  bool wasActive = activeInHierarchy();
   destroyed_ = true;
   for (size_t i = children_.size(); i-- > 0;) {
     Node* k = children_[i].get();
@@ -152,17 +156,8 @@ void Node::MarkDestroyed() {
   }
   std::vector<Behaviour*> comps;
   for (auto& c : components_) comps.push_back(c.get());
-  for (Behaviour* b : comps) {
-    if (b->destroyed_) continue;
-    if (b->live_) {
-      b->live_ = false;
-      b->OnDisable();
-    }
-    b->destroyed_ = true;
-    if (b->awoken_) b->OnDestroy();
-    Scene::Current().CancelFor(b);
-  }
-  (void)wasActive;
+  for (Behaviour* b : comps)
+    if (!b->destroyed_) EndComponent(b);
 }
 
 void Node::Destroy(Node* node) {

@@ -156,6 +156,7 @@ class Node {
   void PropagateActive(bool wasActive);
   void NotifyActive(bool nowActive);
   void MarkDestroyed();
+  static void EndComponent(Behaviour* b);
 
   std::string name_;
   bool active_ = true;
