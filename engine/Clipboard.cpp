@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "engine/Log.h"
@@ -146,13 +147,21 @@ void Clipboard::SetText(const std::string& text) {
     std::lock_guard<std::mutex> lk(s.m);
     ++s.pending;
   }
-  std::thread([cmd = std::move(cmd), text]() mutable {
-    RunTool(std::move(cmd), std::move(text));
+  auto finished = [] {
     State& st = S();
     std::lock_guard<std::mutex> lk(st.m);
     --st.pending;
     st.cv.notify_all();
-  }).detach();
+  };
+  try {
+    std::thread([cmd = std::move(cmd), text, finished]() mutable {
+      RunTool(std::move(cmd), std::move(text));
+      finished();
+    }).detach();
+  } catch (const std::system_error&) {
+    finished();
+    Log::Warn("clipboard: cannot start a worker for the desktop copy");
+  }
 }
 
 std::string Clipboard::GetText() {
