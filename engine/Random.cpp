@@ -2,6 +2,11 @@
 
 namespace engine {
 
+double RandomSource::NextDouble() {
+  constexpr int32_t kSteps = 1 << 30;
+  return static_cast<double>(Range(0, kSteps)) / kSteps;
+}
+
 MersenneRandom::MersenneRandom() {
   std::random_device rd;
   std::seed_seq seq{rd(), rd(), rd(), rd()};
@@ -23,10 +28,19 @@ float MersenneRandom::RangeF(float lo, float hi) {
   return lo + (hi - lo) * t;
 }
 
+double MersenneRandom::NextDouble() {
+  // The top 53 bits as a fraction: exactly uniform on the doubles k / 2^53, never 1.
+  return static_cast<double>(gen_() >> 11) * 0x1.0p-53;
+}
+
 namespace {
 std::unique_ptr<RandomSource>& Holder() {
   static auto* h = new std::unique_ptr<RandomSource>(new MersenneRandom());
   return *h;
+}
+Random::SeededMaker& Maker() {
+  static auto* m = new Random::SeededMaker();
+  return *m;
 }
 }  // namespace
 
@@ -35,5 +49,14 @@ RandomSource& Random::Source() { return *Holder(); }
 void Random::SetSource(std::unique_ptr<RandomSource> src) {
   Holder() = src ? std::move(src) : std::make_unique<MersenneRandom>();
 }
+
+std::unique_ptr<RandomSource> Random::NewSeeded(uint64_t seed) {
+  if (auto& m = Maker()) {
+    if (auto src = m(seed)) return src;
+  }
+  return std::make_unique<MersenneRandom>(seed);
+}
+
+void Random::SetSeededMaker(SeededMaker maker) { Maker() = std::move(maker); }
 
 }  // namespace engine

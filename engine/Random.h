@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -11,6 +12,8 @@ class RandomSource {
   virtual ~RandomSource() = default;
   virtual int32_t Range(int32_t lo, int32_t hi) = 0;
   virtual float RangeF(float lo, float hi) = 0;
+  // A double uniform in [0, 1). The default is built on Range with 2^30 steps.
+  virtual double NextDouble();
 };
 
 class MersenneRandom : public RandomSource {
@@ -19,6 +22,7 @@ class MersenneRandom : public RandomSource {
   explicit MersenneRandom(uint64_t seed) : gen_(seed) {}
   int32_t Range(int32_t lo, int32_t hi) override;
   float RangeF(float lo, float hi) override;
+  double NextDouble() override;
 
  private:
   std::mt19937_64 gen_;
@@ -31,6 +35,13 @@ class Random {
   static void SetSource(std::unique_ptr<RandomSource> src);
   static int32_t Range(int32_t lo, int32_t hi) { return Source().Range(lo, hi); }
   static float RangeF(float lo, float hi) { return Source().RangeF(lo, hi); }
+
+  // A new generator of its own, started from a seed: the same seed gives the same draws.
+  // Tests may replace the maker (for example with one that hands out scripted sources);
+  // a null maker restores the seeded MersenneRandom.
+  using SeededMaker = std::function<std::unique_ptr<RandomSource>(uint64_t seed)>;
+  static std::unique_ptr<RandomSource> NewSeeded(uint64_t seed);
+  static void SetSeededMaker(SeededMaker maker);
 };
 
 }  // namespace engine

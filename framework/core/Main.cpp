@@ -1,5 +1,6 @@
 #include "framework/core/Main.h"
 
+#include "engine/Template.h"
 #include "engine/Widgets.h"
 
 namespace {
@@ -30,6 +31,9 @@ Main* Main::BuildScene() {
   m->guideLayer = layers[5];
   m->tipLayer = layers[6];
   m->topLayer = layers[7];
+  // The background-music and sound-effect objects; each moves itself under the camera.
+  engine::Templates::Load("Audio/Music", nullptr);
+  engine::Templates::Load("Audio/Sound", nullptr);
   return m;
 }
 

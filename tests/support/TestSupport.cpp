@@ -50,6 +50,29 @@ float ScriptedRandom::RangeF(float lo, float hi) {
   return hasFloat_ ? lastFloat_ : lo;
 }
 
+double ScriptedRandom::NextDouble() {
+  ++doubleCalls;
+  if (!doubles.empty()) {
+    lastDouble_ = doubles.front();
+    doubles.pop_front();
+    hasDouble_ = true;
+  }
+  return hasDouble_ ? lastDouble_ : 0.0;
+}
+
+ScriptedSeeded& UseScriptedSeeded() {
+  static auto* s = new ScriptedSeeded();
+  *s = ScriptedSeeded();
+  engine::Random::SetSeededMaker([](uint64_t seed) -> std::unique_ptr<engine::RandomSource> {
+    s->seeds.push_back(seed);
+    if (s->scripts.empty()) return std::make_unique<ScriptedRandom>();
+    auto r = std::make_unique<ScriptedRandom>(s->scripts.front());
+    if (s->scripts.size() > 1) s->scripts.pop_front();
+    return r;
+  });
+  return *s;
+}
+
 ScriptedRandom& UseScriptedRandom() {
   auto r = std::make_unique<ScriptedRandom>();
   ScriptedRandom& ref = *r;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Node.h"
 #include "engine/Random.h"
@@ -25,17 +26,29 @@ class ScriptedRandom : public engine::RandomSource {
  public:
   std::deque<int32_t> ints;
   std::deque<float> floats;
+  std::deque<double> doubles;  // for NextDouble
   int32_t Range(int32_t lo, int32_t hi) override;
   float RangeF(float lo, float hi) override;
-  int intCalls = 0, floatCalls = 0;
+  double NextDouble() override;
+  int intCalls = 0, floatCalls = 0, doubleCalls = 0;
 
  private:
   int32_t lastInt_ = 0;
   float lastFloat_ = 0;
-  bool hasInt_ = false, hasFloat_ = false;
+  double lastDouble_ = 0;
+  bool hasInt_ = false, hasFloat_ = false, hasDouble_ = false;
 };
 // Installs a scripted source as the game's random source and returns it.
 ScriptedRandom& UseScriptedRandom();
+
+// Seeded generators (engine::Random::NewSeeded) handed out from a script: each new generator
+// takes the next script in order (the last one again once they run out); the seeds asked for
+// are recorded.
+struct ScriptedSeeded {
+  std::deque<ScriptedRandom> scripts;
+  std::vector<uint64_t> seeds;
+};
+ScriptedSeeded& UseScriptedSeeded();
 
 // A fresh temporary folder, removed when the value goes.
 struct TempDir {

@@ -1,0 +1,5 @@
+#include "framework/ui/ClipboardHelper.h"
+
+#include "engine/Clipboard.h"
+
+void ClipboardHelper::CopyToClipboard(const std::string& input) { engine::Clipboard::SetText(input); }

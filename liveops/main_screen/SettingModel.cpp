@@ -1,0 +1,12 @@
+#include "liveops/main_screen/SettingModel.h"
+
+#include "engine/Preferences.h"
+#include "framework/ui/MusicBase.h"
+#include "framework/ui/SoundBase.h"
+
+void SettingModel::SoundChange(bool value) {
+  SoundPlay = value;
+  if (MusicBase* music = MusicBase::Ist()) music->Mute(!value);
+  if (SoundBase* sound = SoundBase::Ist(); sound && sound->myAudio) sound->myAudio->mute = !value;
+  engine::Preferences::SetInt("SoundPlay", value ? 1 : 0);
+}
