@@ -1,6 +1,7 @@
 #include "tests/support/StandInServer.h"
 
 #include <arpa/inet.h>
+#include <signal.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -81,6 +82,8 @@ struct StandInServer::Impl {
 
 StandInServer::StandInServer() : impl_(std::make_unique<Impl>()) {
   Impl& i = *impl_;
+  // A client that gave up closes its socket; answering it must not kill the test process.
+  ::signal(SIGPIPE, SIG_IGN);
   i.server.new_task_queue = [] { return new httplib::ThreadPool(24); };
   i.server.set_keep_alive_max_count(1);
   i.server.set_read_timeout(1, 0);
