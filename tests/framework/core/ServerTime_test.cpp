@@ -32,7 +32,7 @@ class ClockFixture : public ::testing::Test {
     frames.dt = 0.1f;
   }
   void PointAt(const std::string& base) { engine::Settings::Set("timeHost", base); }
-  // Frames run while the frame counter advances; also counts them.
+  // Runs frames (with a little real time after each) until the predicate holds.
   bool Run(const std::function<bool()>& pred, double wall = 10) {
     return frames.RunUntilReal([&] { return pred(); }, wall);
   }
