@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Http.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -140,6 +141,7 @@ void Scene::Step(float dt, double realDt) {
     if (!b->destroyed_ && b->started_ && b->isActiveAndEnabled()) b->Update();
   auto hooks = hooks_;
   for (auto& h : hooks) h();
+  Http::Poll();
   RunDelayed();
   inFrame_ = false;
   FlushDestroyed();

@@ -21,9 +21,11 @@ class Scene {
   Node* FindAnywhere(std::string_view name) const;
 
   // One frame: time advances by dt; posted work runs; Start of new components, then Update of
-  // every active component in tree order; then due delayed calls; then destroyed nodes are freed.
+  // every active component in tree order; then the frame hooks; then the HTTP client's poll
+  // (Http::Poll, which runs the completions of ended requests); then due delayed calls; then
+  // destroyed nodes are freed.
   void Step(float dt, double realDt = -1);
-  // Extra per-frame work that runs after the components' updates (for example the HTTP poll).
+  // Extra per-frame work that runs after the components' updates.
   void AddFrameHook(std::function<void()> hook);
   // Work posted from any thread; run on the frame thread at the start of the next frame.
   void Post(std::function<void()> fn);

@@ -1,6 +1,8 @@
 #include "tests/support/TestSupport.h"
 
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include "app/lib/ScriptRunner.h"
 #include "engine/Files.h"
@@ -28,6 +30,16 @@ bool FrameDriver::RunUntil(const std::function<bool()>& pred, int maxFrames) {
     engine::Scene::Current().Step(dt);
   }
   return pred();
+}
+
+bool FrameDriver::RunUntilReal(const std::function<bool()>& pred, double wallSeconds) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    engine::Scene::Current().Step(dt);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
 }
 
 int32_t ScriptedRandom::Range(int32_t lo, int32_t hi) {

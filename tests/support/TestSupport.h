@@ -19,6 +19,10 @@ struct FrameDriver {
   void Advance(double seconds);  // frames of dt until that much game time passed
   // Steps until the predicate holds; false when it did not within maxFrames.
   bool RunUntil(const std::function<bool()>& pred, int maxFrames = 100000);
+  // For work that happens outside the frame (loopback servers): steps frames of dt, sleeping
+  // a little real time after each, until the predicate holds; false when it did not within
+  // wallSeconds of real time.
+  bool RunUntilReal(const std::function<bool()>& pred, double wallSeconds = 10);
 };
 
 // A random source that returns scripted values in order, then repeats the last one.
