@@ -1,7 +1,11 @@
 #include "framework/core/Main.h"
 
 #include "engine/Template.h"
+#include "engine/Time.h"
 #include "engine/Widgets.h"
+#include "framework/core/ServerTime.h"
+#include "framework/core/TimerModel.h"
+#include "framework/ui/MessageModel.h"
 
 namespace {
 constexpr float kRefWidth = 720, kRefHeight = 1280;
@@ -22,6 +26,7 @@ Main* Main::BuildScene() {
     layers[i]->isRect = true;
     layers[i]->size = canvas->size;
   }
+  canvas->AddComponent<ServerTime>();
   Main* m = canvas->AddComponent<Main>();
   m->sceneLayer = layers[0];
   m->menuLayer = layers[1];
@@ -38,6 +43,12 @@ Main* Main::BuildScene() {
 }
 
 void Main::Awake() { ist_ = this; }
+
+void Main::Update() {
+  float dt = engine::Time::deltaTime();
+  MessageModel::Update(dt);
+  TimerModel::Ist().Update(dt);
+}
 
 void Main::OnDestroy() {
   if (ist_ == this) ist_ = nullptr;

@@ -28,6 +28,8 @@ class Main : public engine::Behaviour {
   }
 
   void Awake() override;
+  // Every frame: the toast queue, then every timer.
+  void Update() override;
   void OnDestroy() override;
 
  private:

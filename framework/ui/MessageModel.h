@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "engine/Node.h"
+#include "framework/core/JXEventType.h"
+#include "framework/core/Singleton.h"
+
+class MiniTips;
+
+struct PowerChangeVo {
+  int64_t oldPower = 0;
+  int64_t newPower = 0;
+};
+
+// Toasts, the hint bubble, and the power-change and system-message events. All state is
+// class-level.
+class MessageModel : public Singleton<MessageModel> {
+ public:
+  static constexpr size_t MAX_LEN = 100;
+  static constexpr float PLAY_TIME = 0.5f;
+
+  static inline std::deque<std::string> msgList;
+  static inline float time = 0;
+  static inline MiniTips* miniTips = nullptr;
+  static inline JXEventType<PowerChangeVo> Event_PowerChange;
+  static inline JXEventType<std::string> Event_SystemMessage;
+
+  // Queues a toast; dropped silently when MAX_LEN wait already.
+  static void Show(const std::string& msg);
+  // Once per frame: shows at most one queued toast, PLAY_TIME apart.
+  static void Update(float deltaTime);
+  static void PlayMessage(const std::string& msg);
+  static void ShowMiniTips(const std::string& msg, engine::Node* target, float w, float h, float x, float y);
+  static void ShowMiniTips(const std::string& msg, engine::Node* target) { ShowMiniTips(msg, target, 0, 0, 0, 0); }
+  static void PowerChange(int64_t oldPower, int64_t newPower);
+  static void SystemShow(const std::string& msg);
+};
