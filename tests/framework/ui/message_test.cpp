@@ -73,9 +73,10 @@ TEST_F(MessageTest, AToastRemovesItselfWhenItsAnimationIsNinetyPercentThrough) {
   ASSERT_NE(toast, nullptr);
   auto* anim = toast->GetComponent<engine::Animator>();
   ASSERT_NE(anim, nullptr);
+  float length = anim->stateLength;
   frames.dt = 0.1f;
   ASSERT_TRUE(frames.RunUntil([&] { return Toasts() == 0; }, 1000));
-  EXPECT_GE(engine::Time::time(), 0.9 * anim->stateLength);
+  EXPECT_GE(engine::Time::time(), 0.9 * length);
 }
 
 TEST_F(MessageTest, OneHintBubbleAtATimeWithDefaultSizeAndSide) {
