@@ -26,7 +26,9 @@ std::string Usage() {
          "  --data DIR      the read-only data folder (default assets)\n"
          "  --save-dir DIR  the folder for saves and preferences\n"
          "  --settings FILE settings merged over assets/settings.json\n"
-         "  --set KEY=VALUE one setting (dotted keys reach into objects)\n";
+         "  --set KEY=VALUE one setting (dotted keys reach into objects)\n"
+         "  --check-data DIR  load the static-data tables of DIR/Config, report each file's rows and\n"
+         "                  faults, and exit (0 when every table is present and sound)\n";
 }
 
 bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& error) {
@@ -49,6 +51,9 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& error) {
       if (!value(o.script)) return false;
     } else if (a == "--data") {
       if (!value(o.dataDir)) return false;
+    } else if (a == "--check-data") {
+      if (!value(o.checkDataDir)) return false;
+      o.checkData = true;
     } else if (a == "--save-dir") {
       if (!value(o.saveDir)) return false;
     } else if (a == "--settings") {
