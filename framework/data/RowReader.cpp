@@ -333,7 +333,6 @@ class Handler {
         else if (v.type == Scalar::Float) d = v.d;
         else return WrongType(v);
         if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(FLT_MAX)) {
-          ClearField(*cur_, row_);
           CellError(Shown(v) + " is out of the range of a 32-bit float");
           return;
         }
@@ -350,13 +349,11 @@ class Handler {
   }
 
   void WrongType(const Scalar& v) {
-    ClearField(*cur_, row_);
     CellError(std::string("expected ") + Expected(cur_->kind) + ", got " + Describe(v));
   }
 
   void IntError(IntFit fit, const Scalar& v, const char* width) {
     if (fit == IntFit::WrongType) return WrongType(v);
-    ClearField(*cur_, row_);
     CellError(Shown(v) + " is out of the " + width + " range");
   }
 
@@ -383,8 +380,10 @@ class Handler {
     CellError(at + ": " + what);
   }
 
+  // A faulty cell keeps its default (a faulty list is cleared when it ends).
   void CellError(const std::string& what) {
     cellBad_ = true;
+    if (st_ == St::Cell) ClearField(*cur_, row_);
     bool isKey = std::find(keys_.begin(), keys_.end(), cur_->name) != keys_.end();
     if (isKey) rowDropped_ = true;
     std::string col = "column \"" + std::string(cur_->name) + "\": ";
