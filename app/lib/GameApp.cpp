@@ -20,6 +20,7 @@ namespace GameApp {
 
 std::string Usage() {
   return "usage: idlerpg [--headless] [--script FILE] [--fps N] [--data DIR] [--save-dir DIR]\n"
+         "       idlerpg --check-data DIR\n"
          "  --headless      run on the manual clock, driven by a script (standard input without --script)\n"
          "  --script FILE   the script of steps: frames N, wait S, click PATH, dump, expect TEXT\n"
          "  --fps N         frames per second of game time (default 60)\n"
@@ -27,7 +28,7 @@ std::string Usage() {
          "  --save-dir DIR  the folder for saves and preferences\n"
          "  --settings FILE settings merged over assets/settings.json\n"
          "  --set KEY=VALUE one setting (dotted keys reach into objects)\n"
-         "  --check-data DIR  load the static-data tables of DIR/Config, report each file's rows and\n"
+         "  --check-data DIR load the static-data tables of DIR/Config, print each file's rows and\n"
          "                  faults, and exit (0 when every table is present and sound)\n";
 }
 

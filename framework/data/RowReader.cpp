@@ -123,8 +123,6 @@ class Handler {
       : text_(text), schema_(schema), array_(array), keys_(keys), report_(report), row_(row), commit_(commit),
         reset_(reset) {}
 
-  bool aborted = false;  // stopped by the handler (the text is not a table), not by a syntax fault
-
   bool null() { return OnScalar({Scalar::Null}); }
   bool boolean(bool) { return OnScalar({Scalar::Bool}); }
   bool number_integer(int64_t v) {
@@ -255,11 +253,12 @@ class Handler {
     size_t lastBreak = idx == 0 ? std::string_view::npos : text_.rfind('\n', idx - 1);
     size_t lineBegin = lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
     size_t column = idx - lineBegin + 1;
-    std::string detail = ex.what();
     // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..." -> the reason.
+    std::string detail = ex.what();
     size_t at = detail.find("] ");
-    if (at != std::string::npos) {
-      size_t colon = detail.find(": ", at);
+    if (detail.rfind("[json.exception.", 0) == 0 && at != std::string::npos) detail = detail.substr(at + 2);
+    if (detail.rfind("parse error", 0) == 0) {
+      size_t colon = detail.find(": ");
       if (colon != std::string::npos) detail = detail.substr(colon + 2);
     }
     std::string msg = "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) +
@@ -397,7 +396,6 @@ class Handler {
 
   bool NotATable(const char* got) {
     report_.AddError(std::string("expected ") + (array_ ? "a JSON array of rows" : "a JSON object") + ", got " + got);
-    aborted = true;
     return false;
   }
 
