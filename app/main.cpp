@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "app/lib/GameApp.h"
+#include "framework/data/DataCheck.h"
 
 int main(int argc, char** argv) {
   AppOptions opts;
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     std::cout << GameApp::Usage();
     return 0;
   }
+  if (opts.checkData) return DataCheck(opts.checkDataDir, std::cout);
   if (!GameApp::Boot(opts, error)) {
     std::cerr << "idlerpg: " << error << "\n";
     return 2;

@@ -20,13 +20,16 @@ namespace GameApp {
 
 std::string Usage() {
   return "usage: idlerpg [--headless] [--script FILE] [--fps N] [--data DIR] [--save-dir DIR]\n"
+         "       idlerpg --check-data DIR\n"
          "  --headless      run on the manual clock, driven by a script (standard input without --script)\n"
          "  --script FILE   the script of steps: frames N, wait S, click PATH, dump, expect TEXT\n"
          "  --fps N         frames per second of game time (default 60)\n"
          "  --data DIR      the read-only data folder (default assets)\n"
          "  --save-dir DIR  the folder for saves and preferences\n"
          "  --settings FILE settings merged over assets/settings.json\n"
-         "  --set KEY=VALUE one setting (dotted keys reach into objects)\n";
+         "  --set KEY=VALUE one setting (dotted keys reach into objects)\n"
+         "  --check-data DIR load the static-data tables of DIR/Config, print each file's rows and\n"
+         "                  faults, and exit (0 when every table is present and sound)\n";
 }
 
 bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& error) {
@@ -49,6 +52,9 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& error) {
       if (!value(o.script)) return false;
     } else if (a == "--data") {
       if (!value(o.dataDir)) return false;
+    } else if (a == "--check-data") {
+      if (!value(o.checkDataDir)) return false;
+      o.checkData = true;
     } else if (a == "--save-dir") {
       if (!value(o.saveDir)) return false;
     } else if (a == "--settings") {

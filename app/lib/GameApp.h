@@ -11,6 +11,8 @@ struct AppOptions {
   std::vector<std::string> settingsFiles;  // --settings FILE, merged in order
   std::vector<std::string> settingsArgs;   // --set key=value
   bool help = false;
+  bool checkData = false;
+  std::string checkDataDir;  // --check-data DIR: the data folder whose tables are checked
 };
 
 namespace GameApp {
