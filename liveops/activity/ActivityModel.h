@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+
+#include "framework/core/Singleton.h"
+
+// Condition codes of the 7-day welcome activity.
+enum class ACTIVITY_TASK_COND_TYPE : int32_t {
+  sign = 1,
+  stage = 2,
+  lbox = 3,
+  limit = 4,
+  power = 5,
+  adv = 6,
+  vip = 7,
+  bronze = 8,
+};
+
+// The welcome activity. Counting comes with its tasks; until then it is not running.
+class ActivityModel : public Singleton<ActivityModel> {
+ public:
+  static inline int32_t wlc_activity = 0;
+  static inline int32_t wlc_day = 0;
+  void TaskCond(ACTIVITY_TASK_COND_TYPE type, int32_t num) {}
+  void NewGameActivityTask() {}
+};
