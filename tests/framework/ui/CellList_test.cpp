@@ -135,15 +135,21 @@ TEST_F(CellListTest, CellsDestroyedWithTheirParentLeaveThePool) {
 }
 
 // A window disposes its pool when it is destroyed; by then its cells are already going.
+struct PoolOwner : engine::Behaviour {
+  CellList<TestCell> pool{ResourceType::Root, "UI/Items/TestCell"};
+  static inline size_t leftAfterDispose = 99;
+  void OnDestroy() override {
+    pool.Dispose();
+    leftAfterDispose = pool.size();
+  }
+};
+
 TEST_F(CellListTest, DisposingFromTheOwnersDestroyIsSafe) {
-  struct Owner : engine::Behaviour {
-    CellList<TestCell> pool{ResourceType::Root, "UI/Items/TestCell"};
-    void OnDestroy() override { pool.Dispose(); }
-  };
   Node* window = Node::Create("window");
-  auto* owner = window->AddComponent<Owner>();
+  auto* owner = window->AddComponent<PoolOwner>();
   owner->pool.CreateItem(window);
   owner->pool.CreateItem(Node::Create("layout", window));
   Node::Destroy(window);
-  EXPECT_EQ(engine::Scene::Current().roots().size(), 1u);  // only the fixture's layout
+  EXPECT_EQ(engine::Scene::Current().FindRoot("window"), nullptr);
+  EXPECT_EQ(PoolOwner::leftAfterDispose, 0u);
 }

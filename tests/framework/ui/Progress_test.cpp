@@ -20,13 +20,15 @@ class ProgressTest : public ::testing::Test {
     ASSERT_NE(bar, nullptr);
     ASSERT_NE(bar->topMask, nullptr);
     frames.dt = 0.125f;  // adds up exactly, so the 0.5 s start falls on a frame
+    t0 = engine::Time::time();
   }
   float Main() const { return bar->mask->fillAmount; }
   float Top() const { return bar->topMask->fillAmount; }
   // Steps until this much game time has passed since the start of the test.
   void StepTo(double t) {
-    while (engine::Time::time() < t - 1e-9) frames.Step();
+    while (engine::Time::time() - t0 < t - 1e-9) frames.Step();
   }
+  double t0 = 0;
   Progress* bar = nullptr;
   testsupport::FrameDriver frames;
 };
