@@ -1,9 +1,9 @@
 #include "framework/ui/MessageModel.h"
 
 #include "engine/Log.h"
-#include "framework/economy/GoodsVo.h"
 #include "framework/core/Main.h"
 #include "framework/core/ResourceManager.h"
+#include "framework/economy/GoodsVo.h"
 #include "framework/ui/ColorUtil.h"
 #include "framework/ui/UIMessage.h"
 
