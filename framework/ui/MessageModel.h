@@ -1,13 +1,16 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Node.h"
 #include "framework/core/JXEventType.h"
 #include "framework/core/Singleton.h"
 
 class MiniTips;
+class MixVo;
 
 struct PowerChangeVo {
   int64_t oldPower = 0;
@@ -36,4 +39,8 @@ class MessageModel : public Singleton<MessageModel> {
   static void ShowMiniTips(const std::string& msg, engine::Node* target) { ShowMiniTips(msg, target, 0, 0, 0, 0); }
   static void PowerChange(int64_t oldPower, int64_t newPower);
   static void SystemShow(const std::string& msg);
+  // Queues one toast listing the rewards after the prefix: "，" and the item's name in its
+  // colour for an equipment entry, "，" and the goods' green name with " ✖ ️" and the count for a
+  // goods entry; the text's first character is then dropped.
+  static void RewardShow(const std::string& prefix, const std::vector<std::shared_ptr<MixVo>>& list);
 };

@@ -1,8 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/ui/ColorUtil.h"
+
+class GoodsVo;
+class MixVo;
 
 // One-line texts of reward lists: entries joined by "，".
 //
@@ -12,6 +17,9 @@
 // an entry with neither (whose separator is still added).
 class StringUtil {
  public:
+  static std::string RewardShow(const std::vector<std::shared_ptr<GoodsVo>>& list);
+  static std::string RewardShow(const std::vector<std::shared_ptr<MixVo>>& list);
+
   // The goods' name in green, " × ", U+FE0F, then the count.
   static std::string GoodsEntry(const std::string& name, int64_t num);
   // The item's name in its colour.
