@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/AdSdk.h"
 #include "engine/Http.h"
 #include "engine/Time.h"
 
@@ -142,6 +143,7 @@ void Scene::Step(float dt, double realDt) {
   auto hooks = hooks_;
   for (auto& h : hooks) h();
   Http::Poll();
+  AdSdk::Poll();
   RunDelayed();
   inFrame_ = false;
   FlushDestroyed();

@@ -22,8 +22,8 @@ class Scene {
 
   // One frame: time advances by dt; posted work runs; Start of new components, then Update of
   // every active component in tree order; then the frame hooks; then the HTTP client's poll
-  // (Http::Poll, which runs the completions of ended requests); then due delayed calls; then
-  // destroyed nodes are freed.
+  // (Http::Poll, which runs the completions of ended requests); then the advert SDK's poll
+  // (AdSdk::Poll, its due load results); then due delayed calls; then destroyed nodes are freed.
   void Step(float dt, double realDt = -1);
   // Extra per-frame work that runs after the components' updates.
   void AddFrameHook(std::function<void()> hook);

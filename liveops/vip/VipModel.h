@@ -3,10 +3,13 @@
 
 #include "framework/core/Singleton.h"
 
-// VIP state. Levels, points and the advert-free card come with the VIP features; until then
-// the player has no VIP level and watches every advert.
+// VIP state. Levels, points and the player record that sets the advert-free card come with the
+// VIP features; until then the player has no VIP level and watches every advert.
 class VipModel : public Singleton<VipModel> {
  public:
   int32_t vip = 0;
-  bool SkipAd() const { return false; }
+  bool on = false;     // the advert-free card
+  int32_t advnum = 0;  // today's advert count, as the server counts it
+  // Adverts are paid at once without being shown.
+  bool SkipAd() const { return on || advnum > 19; }
 };
