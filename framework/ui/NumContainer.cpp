@@ -66,6 +66,19 @@ std::string NumContainer::GetPath(NumberType type) {
   return style.atlas;
 }
 
+float NumContainer::Width() const {
+  const auto* layout = node()->GetComponent<engine::LayoutGroup>();
+  const float spacing = layout ? layout->spacing.x : 0.0f;
+  float w = 0;
+  int shown = 0;
+  for (const engine::Image* im : picList) {
+    if (!im->node()->activeSelf()) continue;
+    w += im->node()->size.x;
+    ++shown;
+  }
+  return shown > 1 ? w + spacing * static_cast<float>(shown - 1) : w;
+}
+
 void NumContainer::SetNumber(int64_t num, NumberType numberType) {
   std::vector<int> digits;  // least significant first
   for (int64_t n = num; n >= 1; n /= 10) digits.push_back(static_cast<int>(n % 10));

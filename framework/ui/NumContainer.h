@@ -37,6 +37,8 @@ class NumContainer : public engine::Behaviour, public engine::Bindable {
   // Puts the style's prefix pictures into the leading images and returns its digit atlas;
   // an empty path for a value outside the nine styles.
   std::string GetPath(NumberType type);
+  // The width of the pictures shown, placed side by side as the horizontal layout places them.
+  float Width() const;
 
   // The picture of a digit in an atlas.
   static std::string DigitSprite(const std::string& atlas, int digit);

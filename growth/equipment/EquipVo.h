@@ -1,17 +1,65 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "framework/data/BasePro.h"
 #include "framework/data/BaseRows.h"
 #include "framework/data/ConfigData.h"
+#include "growth/equipment/Enchant.h"
 
-// One equipment item. Only what reward entries read so far: the instance id, the row key, the
-// quality colour and the item's row of the equipment table.
+class ForgeVo;
+
+// Where an item is.
+enum class EQUIP_POS : int32_t { none = 0, bag = 1, use = 2, prev = 3 };
+// Slot types; an item's slot type is the type column of its row.
+enum class EQUIP_TYPE : int32_t { all = 0, weapon = 1, neck = 2, hand = 3, ring = 4, head = 5, body = 6, belt = 7, leg = 8 };
+
+// The instance numbers of equipment items. Saved with the game, so that the items of one save
+// never share an id.
+class AutoIncrement {
+ public:
+  static inline int32_t GoodsId = 0;
+  // The current number; the counter moves on by one.
+  static int32_t Take() {
+    const int32_t id = GoodsId;
+    GoodsId = static_cast<int32_t>(static_cast<uint32_t>(GoodsId) + 1u);
+    return id;
+  }
+};
+
+// One equipment item. Its stat block holds the computed stats: its row and star row scaled by
+// colour and stars, its extra attributes and, while worn, the forge record of its slot type.
 class EquipVo : public BasePro {
  public:
-  int32_t id = 0;
-  int32_t typeid_ = 0;
+  int32_t id = 0;       // instance number
+  int32_t typeid_ = 0;  // key of the item's row in the equipment table
   int32_t color = 0;
-  Row<Base_equip> basic = std::make_shared<const Base_equip>();
+  int32_t star = 0;
+  int32_t locked = 0;  // 0 unlocked, anything else locked
+  int32_t pos = 0;     // an EQUIP_POS value
+  std::vector<Enchant> enchatList;
+  int64_t bp = 0;     // power of the item's own stats
+  int64_t power = 0;  // power with the applicable forge record
+  float forgeAdd = 1.0f;
+  bool other = false;  // an item of another player's snapshot, shown read-only
+  Row<Base_equip> basic;
+  std::shared_ptr<ForgeVo> otherVo;  // the other player's forge record of the slot, when set
+  Row<Base_star> starBasic;
+
+  // A new item of the row key at a position; it takes the next instance number. Nothing is
+  // computed until Calculate.
+  EquipVo(int32_t typeId, EQUIP_POS pos);
+  EquipVo(int32_t typeId, int32_t pos);
+
+  // Sets the row key and reloads the row.
+  void Config(int32_t typeId);
+  int32_t Star() const { return star; }
+  // A new star count also loads the star row of (slot type, star).
+  void SetStar(int32_t value);
+
+  void Calculate();
+  // The forge record that applies: the other player's, the preview's, the slot's while worn,
+  // and an empty one in the bag.
+  std::shared_ptr<ForgeVo> ForgeData() const;
 };

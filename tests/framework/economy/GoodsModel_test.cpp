@@ -43,7 +43,7 @@ class GoodsModelTest : public ::testing::Test {
     return std::make_shared<MixVo>(nullptr, std::make_shared<GoodsVo>(id, num));
   }
   static std::shared_ptr<EquipVo> Equip(int32_t id, const std::string& name, int32_t color) {
-    auto e = std::make_shared<EquipVo>();
+    auto e = std::make_shared<EquipVo>(0, EQUIP_POS::bag);
     e->id = id;
     e->color = color;
     Base_equip row;
@@ -81,7 +81,8 @@ TEST_F(GoodsModelTest, CurrencyGoodsGoToTheWalletAndMakeNoStack) {
 }
 
 TEST_F(GoodsModelTest, ExperienceGoodsGoToTheHero) {
-  HeroModel::Ist().data = std::make_shared<HeroVo>();
+  // At the level cap experience gathers without levelling, so the whole gain shows in exp.
+  HeroModel::Ist().data = std::make_shared<HeroVo>(200);
   bag.AddData(GoodsModel::EXP_ID, 35);
   bag.AddData(std::make_shared<GoodsVo>(GoodsModel::EXP_ID, int64_t{5000000000}));
   bag.AddData(GoodsModel::EXP_ID, -5);

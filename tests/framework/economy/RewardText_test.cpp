@@ -21,7 +21,7 @@ class RewardTextTest : public ::testing::Test {
     page.name = "功法残页";
     ConfigData::goodsDic.Add(23, std::make_shared<const Base_goods>(page));
 
-    auto sword = std::make_shared<EquipVo>();
+    auto sword = std::make_shared<EquipVo>(0, EQUIP_POS::bag);
     sword->color = 4;
     Base_equip row;
     row.name = "屠龙刀";

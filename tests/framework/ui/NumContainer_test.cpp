@@ -126,3 +126,14 @@ TEST(NumContainerBind, ATemplateCanNameTheImagesInOrder) {
   auto bad = nlohmann::json::parse(R"({"name": "num", "components": [{"type": "NumContainer", "fields": {"picList": ["x"]}}]})");
   EXPECT_FALSE(engine::Templates::Build(bad, nullptr, "test").errors.empty());
 }
+
+TEST_F(NumContainerTest, WidthIsThatOfThePicturesShown) {
+  num->SetNumber(0, NumberType::Power);
+  EXPECT_FLOAT_EQ(num->Width(), 0);
+  num->SetNumber(1203, NumberType::Power);
+  EXPECT_FLOAT_EQ(num->Width(), 4 * 30);
+  num->SetNumber(7, NumberType::Crit);  // two prefix pictures and one digit
+  EXPECT_FLOAT_EQ(num->Width(), 3 * 30);
+  num->node()->GetComponent<engine::LayoutGroup>()->spacing.x = 2;
+  EXPECT_FLOAT_EQ(num->Width(), 3 * 30 + 2 * 2);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "framework/core/JXEventType.h"
+#include "framework/core/Singleton.h"
+
+// The timed boosts. Only the attack multiplier and the change event so far: no boost runs, so
+// the rate stays 1 and the hero's attack is left as it is.
+class StatusModel : public Singleton<StatusModel> {
+ public:
+  static inline JXEventType<> event_update;
+  // The attack multiplier: 1.5 while the attack boost runs, else 1.
+  static inline float adb_rate = 1.0f;
+  static inline float exp_rate = 1.0f;
+  static inline float wlv_exp_rate = 1.0f;
+
+  // Run at login success. The one-second tick comes with the boosts themselves.
+  void Init() {}
+  // Raises event_update when it has subscribers.
+  static void UpdateData() { event_update.Invoke(); }
+
+ private:
+  friend class Singleton<StatusModel>;
+  StatusModel() = default;
+};

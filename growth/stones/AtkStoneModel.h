@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "framework/core/JXEventType.h"
+#include "framework/core/Singleton.h"
+#include "framework/data/BaseRows.h"
+#include "framework/data/ConfigData.h"
+
+// One attack stone (types 1 to 4) and the row of its level. Levelling comes with the stones.
+class AtkStoneVo {
+ public:
+  int32_t type = 0;
+  int32_t level = 0;
+  bool other = false;
+  Row<Base_atkStone> basic;  // none when the type has rows but none of this level
+
+  AtkStoneVo(int32_t type, int32_t level);
+  // Looks the row up again for the current level.
+  void Config();
+};
+
+class AtkStoneModel : public Singleton<AtkStoneModel> {
+ public:
+  static inline JXEventType<std::shared_ptr<AtkStoneVo>> event_updateVo;
+
+  // The first row of the type with that level; a fresh empty row when the type has no rows at
+  // all; none when it has rows but none of that level.
+  static Row<Base_atkStone> GetBasic(int32_t type, int32_t level);
+  // Raises event_updateVo with the record when it has subscribers.
+  void Update_Data(const std::shared_ptr<AtkStoneVo>& vo) { event_updateVo.Invoke(vo); }
+
+ private:
+  friend class Singleton<AtkStoneModel>;
+  AtkStoneModel() = default;
+};

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "framework/core/JXEventType.h"
+#include "framework/core/Singleton.h"
+#include "framework/data/BaseRows.h"
+#include "framework/data/ConfigData.h"
+
+// The defence stone and the row of its level. Levelling comes with the stones.
+class DefStoneVo {
+ public:
+  int32_t level = 0;
+  bool other = false;
+  Row<Base_defStone> basic;  // never none: a missing row is an empty one
+
+  explicit DefStoneVo(int32_t level);
+  // Looks the row up again for the current level.
+  void Config();
+};
+
+class DefStoneModel : public Singleton<DefStoneModel> {
+ public:
+  static inline JXEventType<std::shared_ptr<DefStoneVo>> event_updateVo;
+
+  // The row of the level; when missing, a fresh empty row if default_data, else none.
+  static Row<Base_defStone> GetBasic(int32_t id, bool default_data) {
+    return ConfigData::GetBasic(ConfigData::defStoneDic, id, default_data);
+  }
+  // Raises event_updateVo with the record when it has subscribers.
+  void Update_Data(const std::shared_ptr<DefStoneVo>& vo) { event_updateVo.Invoke(vo); }
+
+ private:
+  friend class Singleton<DefStoneModel>;
+  DefStoneModel() = default;
+};

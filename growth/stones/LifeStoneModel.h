@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "framework/core/JXEventType.h"
+#include "framework/core/Singleton.h"
+#include "framework/data/BaseRows.h"
+#include "framework/data/ConfigData.h"
+
+// The life stone and the row of its level. Levelling comes with the stones.
+class LifeStoneVo {
+ public:
+  int32_t level = 0;
+  bool other = false;
+  Row<Base_lifeStone> basic;  // never none: a missing row is an empty one
+
+  explicit LifeStoneVo(int32_t level);
+  // Looks the row up again for the current level.
+  void Config();
+};
+
+class LifeStoneModel : public Singleton<LifeStoneModel> {
+ public:
+  static inline JXEventType<std::shared_ptr<LifeStoneVo>> event_updateVo;
+
+  // The row of the level; when missing, a fresh empty row if default_data, else none.
+  static Row<Base_lifeStone> GetBasic(int32_t id, bool default_data) {
+    return ConfigData::GetBasic(ConfigData::lifeStoneDic, id, default_data);
+  }
+  // Raises event_updateVo with the record when it has subscribers.
+  void Update_Data(const std::shared_ptr<LifeStoneVo>& vo) { event_updateVo.Invoke(vo); }
+
+ private:
+  friend class Singleton<LifeStoneModel>;
+  LifeStoneModel() = default;
+};
