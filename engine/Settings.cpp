@@ -96,7 +96,10 @@ bool Settings::Has(const std::string& key) { return Lookup(key) != nullptr; }
 
 std::string Settings::String(const std::string& key, const std::string& def) {
   const json* v = Lookup(key);
-  return v && v->is_string() ? v->get<std::string>() : def;
+  if (v && v->is_string()) return v->get<std::string>();
+  // A number given where text is expected (--set group=12345) reads as its digits.
+  if (v && v->is_number_integer()) return v->dump();
+  return def;
 }
 int64_t Settings::Int(const std::string& key, int64_t def) {
   const json* v = Lookup(key);

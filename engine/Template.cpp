@@ -159,8 +159,24 @@ struct Pending {
   std::string context;
 };
 
-Node* BuildNode(const json& j, Node* parent, const std::string& where, std::vector<Pending>& pending,
-                std::vector<std::pair<ScrollRect*, std::string>>& scrolls) {
+const json* CachedTemplate(const std::string& path, std::string& error);
+
+Node* BuildNode(const json& in, Node* parent, const std::string& where, std::vector<Pending>& pending,
+                std::vector<std::pair<ScrollRect*, std::string>>& scrolls, int depth = 0) {
+  // A node may stand for another template ("template": path); its other keys override the
+  // included root's.
+  if (in.is_object() && in.contains("template")) {
+    if (depth > 8) throw BuildError(where + ": templates include each other too deeply");
+    if (!in["template"].is_string()) throw BuildError(where + ": 'template' must be a path");
+    std::string error;
+    const json* base = CachedTemplate(in["template"].get<std::string>(), error);
+    if (!base) throw BuildError(where + ": " + error);
+    json merged = *base;
+    for (auto& [k, v] : in.items())
+      if (k != "template") merged[k] = v;
+    return BuildNode(merged, parent, where, pending, scrolls, depth + 1);
+  }
+  const json& j = in;
   CheckKeys(j, {"name", "active", "pos", "scale", "rot", "size", "Text", "Image", "Button", "Toggle", "Dropdown",
                 "InputField", "ScrollRect", "Layout", "Animator", "Audio", "Camera", "components", "children"},
             where);
@@ -286,7 +302,7 @@ Node* BuildNode(const json& j, Node* parent, const std::string& where, std::vect
   }
   if (j.contains("children")) {
     if (!j["children"].is_array()) throw BuildError(here + ": 'children' must be a list");
-    for (auto& c : j["children"]) BuildNode(c, n, here, pending, scrolls);
+    for (auto& c : j["children"]) BuildNode(c, n, here, pending, scrolls, depth);
   }
   return n;
 }
@@ -294,6 +310,26 @@ Node* BuildNode(const json& j, Node* parent, const std::string& where, std::vect
 std::map<std::string, json>& Cache() {
   static auto* c = new std::map<std::string, json>();
   return *c;
+}
+
+const json* CachedTemplate(const std::string& path, std::string& error) {
+  if (!Templates::Exists(path)) {
+    error = "no template '" + path + "'";
+    return nullptr;
+  }
+  std::string file = Templates::PathFor(path);
+  auto& cache = Cache();
+  auto it = cache.find(file);
+  if (it == cache.end()) {
+    auto text = Files::ReadText(file);
+    json j = text ? json::parse(*text, nullptr, false) : json(json::value_t::discarded);
+    if (j.is_discarded()) {
+      error = file + ": not valid JSON";
+      return nullptr;
+    }
+    it = cache.emplace(file, std::move(j)).first;
+  }
+  return &it->second;
 }
 
 }  // namespace
@@ -344,19 +380,13 @@ bool Templates::Exists(const std::string& path) {
 TemplateResult Templates::LoadChecked(const std::string& path, Node* parent) {
   TemplateResult res;
   if (!Exists(path)) return res;
-  std::string file = PathFor(path);
-  auto& cache = Cache();
-  auto it = cache.find(file);
-  if (it == cache.end()) {
-    auto text = Files::ReadText(file);
-    json j = text ? json::parse(*text, nullptr, false) : json(json::value_t::discarded);
-    if (j.is_discarded()) {
-      res.errors.push_back(file + ": not valid JSON");
-      return res;
-    }
-    it = cache.emplace(file, std::move(j)).first;
+  std::string error;
+  const json* j = CachedTemplate(path, error);
+  if (!j) {
+    res.errors.push_back(error);
+    return res;
   }
-  return Build(it->second, parent, path);
+  return Build(*j, parent, path);
 }
 
 Node* Templates::Load(const std::string& path, Node* parent) {

@@ -95,7 +95,8 @@ struct TemplateResult {
 // "rot", "size" [w,h] (which makes it a UI rectangle), widget objects ("Text", "Image",
 // "Button", "Toggle", "Dropdown", "InputField", "ScrollRect", "Layout", "Animator", "Audio",
 // "Camera"), "components" (a list of {"type": name, "fields": {field: path or value}}) and
-// "children" (a list of nodes).
+// "children" (a list of nodes). A node with "template": path is that template's root, with the
+// node's other keys ("name", "pos", ...) replacing the root's.
 class Templates {
  public:
   static std::string PathFor(const std::string& path);

@@ -22,7 +22,7 @@ std::string Usage() {
   return "usage: idlerpg [--headless] [--script FILE] [--fps N] [--data DIR] [--save-dir DIR]\n"
          "       idlerpg --check-data DIR\n"
          "  --headless      run on the manual clock, driven by a script (standard input without --script)\n"
-         "  --script FILE   the script of steps: frames N, wait S, click PATH, dump, expect TEXT\n"
+         "  --script FILE   the script of steps: frames N, wait S, click PATH, dump, expect TEXT, absent TEXT\n"
          "  --fps N         frames per second of game time (default 60)\n"
          "  --data DIR      the read-only data folder (default assets)\n"
          "  --save-dir DIR  the folder for saves and preferences\n"
@@ -96,7 +96,7 @@ bool Boot(const AppOptions& opts, std::string& error) {
     return false;
   }
   engine::Time::SetFixedDeltaTime(static_cast<float>(step));
-  Main::BuildScene();
+  Main::BuildScene(true);
   return true;
 }
 

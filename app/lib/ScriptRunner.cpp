@@ -191,6 +191,17 @@ bool ScriptRunner::RunLine(const std::string& raw, std::ostream& out, std::strin
     }
     return true;
   }
+  if (cmd == "absent") {
+    if (arg.empty()) {
+      error = "absent: expected a text";
+      return false;
+    }
+    if (VisibleTextContains(arg)) {
+      error = "absent: a visible text contains '" + arg + "'";
+      return false;
+    }
+    return true;
+  }
   error = "unknown step '" + cmd + "'";
   return false;
 }
@@ -203,7 +214,7 @@ int ScriptRunner::Run(std::istream& script, std::ostream& out, std::ostream& err
     std::string error;
     if (!RunLine(line, out, error)) {
       err << name << ":" << no << ": " << error << "\n";
-      if (error.rfind("expect", 0) == 0) {
+      if (error.rfind("expect", 0) == 0 || error.rfind("absent", 0) == 0) {
         err << "--- visible UI\n";
         Dump(err);
       }

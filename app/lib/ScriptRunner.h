@@ -11,6 +11,7 @@
 //   click PATH    click the one active, interactable button at PATH ('*' matches any run)
 //   dump          print the visible UI
 //   expect TEXT   fail unless a visible text contains TEXT
+//   absent TEXT   fail when a visible text contains TEXT
 class ScriptRunner {
  public:
   explicit ScriptRunner(float fps = 60) : fps_(fps) {}

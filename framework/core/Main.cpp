@@ -1,17 +1,27 @@
 #include "framework/core/Main.h"
 
+#include <cmath>
+
+#include "combat/idle/GuajiManager.h"
+#include "engine/Scene.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
 #include "engine/Widgets.h"
+#include "framework/core/LoginManager.h"
+#include "framework/core/Modules.h"
 #include "framework/core/ServerTime.h"
 #include "framework/core/TimerModel.h"
+#include "framework/economy/GameModel.h"
 #include "framework/ui/MessageModel.h"
+#include "persistence/login/TapSDKModel.h"
+#include "persistence/save/SaveDataModel.h"
+#include "persistence/server/GameService.h"
 
 namespace {
 constexpr float kRefWidth = 720, kRefHeight = 1280;
 }
 
-Main* Main::BuildScene() {
+Main* Main::BuildScene(bool boot) {
   using engine::Node;
   Node* cam = Node::Create("Main Camera");
   auto* camera = cam->AddComponent<engine::Camera>();
@@ -20,34 +30,81 @@ Main* Main::BuildScene() {
   Node* canvas = Node::Create("Canvas");
   canvas->isRect = true;
   canvas->size = {kRefWidth, kRefHeight};
-  Node* layers[8];
-  for (size_t i = 0; i < kLayerNames.size(); ++i) {
-    layers[i] = Node::Create(kLayerNames[i], canvas);
-    layers[i]->isRect = true;
-    layers[i]->size = canvas->size;
+  for (const char* name : kLayerNames) {
+    Node* layer = Node::Create(name, canvas);
+    layer->isRect = true;
+    layer->size = canvas->size;
   }
+  // The mask frames the play area on tall screens; it sits over nothing and holds no layer.
+  Node* maskNode = Node::Create("mask");
+  maskNode->isRect = true;
+  maskNode->size = canvas->size;
   canvas->AddComponent<ServerTime>();
-  Main* m = canvas->AddComponent<Main>();
-  m->sceneLayer = layers[0];
-  m->menuLayer = layers[1];
-  m->playLayer = layers[2];
-  m->winLayer = layers[3];
-  m->msgLayer = layers[4];
-  m->guideLayer = layers[5];
-  m->tipLayer = layers[6];
-  m->topLayer = layers[7];
+  Main* m = canvas->AddComponent<Main>(boot);
   // The background-music and sound-effect objects; each moves itself under the camera.
   engine::Templates::Load("Audio/Music", nullptr);
   engine::Templates::Load("Audio/Sound", nullptr);
   return m;
 }
 
-void Main::Awake() { ist_ = this; }
+void Main::Awake() {
+  ist_ = this;
+  engine::Node** fields[] = {&sceneLayer, &menuLayer, &playLayer, &winLayer, &msgLayer, &guideLayer, &tipLayer, &topLayer};
+  for (size_t i = 0; i < kLayerNames.size(); ++i) *fields[i] = node()->Find(kLayerNames[i]);
+  mask = engine::Scene::Current().FindRoot("mask");
+  SetScreen();
+  TapSDKModel::Ist().Init();
+  engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
+}
+
+void Main::SetScreen() {
+  float width = static_cast<float>(engine::Screen::width());
+  float height = static_cast<float>(engine::Screen::height());
+  wscale = width / 720;
+  hscale = height / 720;
+  if (width > 0 && height / width > 1.7777778f) {
+    float s = width * 16 / 9 / height;
+    if (mask) mask->localScale = {s, s, s};
+    BannerY = s * 1280 * (1 - s) * 0.5f;
+  }
+}
+
+void Main::Start() {
+  if (!boot_) return;
+  Modules::InitModules();
+  LoginManager::Ist().OpenUILogin();
+}
 
 void Main::Update() {
   float dt = engine::Time::deltaTime();
   MessageModel::Update(dt);
   TimerModel::Ist().Update(dt);
+  UpdatePlayer(engine::Time::fixedDeltaTime());
+}
+
+void Main::UpdatePlayer(float t) {
+  if (GameModel::GameState != 3 || !SaveDataModel::autoSave) return;
+  udate_time -= t;
+  if (udate_time > 0) return;
+  udate_time = 180;
+  GameService::Player_data();
+  update_count += 1;
+  if (std::fmod(update_count, 5.0f) == 3) GameService::UpTeam();
+  if (update_count >= 20) {
+    update_count = 0;
+    GameService::UpData();
+  }
+}
+
+void Main::OnApplicationPause(bool) {
+  if (GameModel::GameState != 3) return;
+  auto delay = TimerModel::Ist().Delay(500);
+  delay->Event_Time.Add(this, &Main::DelayReward);
+}
+
+void Main::DelayReward() {
+  GuajiManager::Ist().CheckOffReward();
+  if (engine::Time::time() - GameService::loginTime > 10800) GameService::Ser();
 }
 
 void Main::OnDestroy() {

@@ -7,10 +7,12 @@
 // The scene root: holds the eight UI layers, bottom to top.
 class Main : public engine::Behaviour {
  public:
+  // With `boot`, the first frame starts every module and opens the login window.
+  explicit Main(bool boot = false) : boot_(boot) {}
   static Main* Ist() { return ist_; }
-  // Builds the scene the game runs in: the "Canvas" root carrying Main, its eight layers in
-  // order and the main camera. Returns the scene root.
-  static Main* BuildScene();
+  // Builds the scene the game runs in: the "Canvas" root carrying Main, the screen mask, its
+  // eight layers in order and the main camera. Returns the scene root.
+  static Main* BuildScene(bool boot = false);
   static constexpr std::array<const char*, 8> kLayerNames = {"sceneLayer", "menuLayer", "playLayer", "winLayer",
                                                              "msgLayer",   "guideLayer", "tipLayer", "topLayer"};
 
@@ -27,11 +29,29 @@ class Main : public engine::Behaviour {
     return {sceneLayer, menuLayer, playLayer, winLayer, msgLayer, guideLayer, tipLayer, topLayer};
   }
 
+  static inline float wscale = 1;
+  static inline float hscale = 1;
+  float BannerY = 0;
+  engine::Node* mask = nullptr;
+  float udate_time = 180;   // the upload countdown
+  float update_count = 0;   // run-outs since the last save-copy upload
+
+  // Fits the screen to the 720-unit reference; a screen taller than 16:9 scales the mask.
+  void SetScreen();
+  // After a pause or resume: the offline-reward check, and a new server check when the last one
+  // is more than three hours of play old.
+  void DelayReward();
+  // The upload countdown, lowered once per frame by the fixed step while in game.
+  void UpdatePlayer(float t);
+
   void Awake() override;
-  // Every frame: the toast queue, then every timer.
+  void Start() override;
+  // Every frame: the toast queue, every timer, then the upload countdown.
   void Update() override;
+  void OnApplicationPause(bool paused) override;
   void OnDestroy() override;
 
  private:
   static inline Main* ist_ = nullptr;
+  bool boot_ = false;
 };

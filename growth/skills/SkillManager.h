@@ -6,7 +6,8 @@
 class SkillManager : public BaseManager<SkillManager> {
  public:
   // Start-up hook. LoginHandler is to run on the login-success event.
-  void Init() {}
+  // Subscribes the login handler to the login-success event.
+  void Init();
   // The login-success handler: starts the talents.
   void LoginHandler();
 

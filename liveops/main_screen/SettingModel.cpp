@@ -10,3 +10,5 @@ void SettingModel::SoundChange(bool value) {
   if (SoundBase* sound = SoundBase::Ist(); sound && sound->myAudio) sound->myAudio->mute = !value;
   engine::Preferences::SetInt("SoundPlay", value ? 1 : 0);
 }
+
+void SettingModel::Init() { SoundChange(engine::Preferences::GetInt("SoundPlay", 1) > 0); }

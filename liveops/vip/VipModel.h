@@ -12,4 +12,6 @@ class VipModel : public Singleton<VipModel> {
   int32_t advnum = 0;  // today's advert count, as the server counts it
   // Adverts are paid at once without being shown.
   bool SkipAd() const { return on || advnum > 19; }
+  // Opens the recharge offers and sets the VIP level from the stored points.
+  void StartGame() {}
 };

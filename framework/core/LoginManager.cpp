@@ -1,0 +1,82 @@
+#include "framework/core/LoginManager.h"
+
+#include "combat/stages/MapModel.h"
+#include "engine/Time.h"
+#include "framework/core/Main.h"
+#include "framework/core/ResourceManager.h"
+#include "framework/data/ConfigManager.h"
+#include "framework/economy/GameModel.h"
+#include "framework/economy/GoodsModel.h"
+#include "framework/ui/Alert.h"
+#include "growth/equipment/EquipModel.h"
+#include "growth/forge/ForgeManager.h"
+#include "growth/hero/HeroModel.h"
+#include "growth/skills/SkillModel.h"
+#include "liveops/activity/ActivityModel.h"
+#include "liveops/tasks/TaskModel.h"
+#include "liveops/vip/VipModel.h"
+#include "persistence/login/UILogin.h"
+#include "persistence/save/SaveDataModel.h"
+#include "persistence/server/GameService.h"
+
+void LoginManager::OpenUILogin() {
+  if (!login) {
+    if (!Main::Ist()) return;
+    engine::Node* n = ResourceManager::Ist().Load(ResourceType::Root, "UI/Login/UILogin", Main::Ist()->msgLayer);
+    login = n ? n->GetComponent<UILogin>() : nullptr;
+    if (!login) return;
+  }
+  login->node()->SetActive(true);
+  login->node()->SetAsLastSibling();
+}
+
+void LoginManager::NewGame() {
+  GameService::SerCfg();
+  NewGameInit();
+  StartGame();
+}
+
+void LoginManager::NewGameInit() {
+  ForgeManager::Ist().NewGameData();
+  TaskModel::Ist().NewGameTask();
+  SkillModel::Ist().NewGameSkill();
+  ActivityModel::Ist().NewGameActivityTask();
+  for (int32_t typeId : {110001, 160001}) {
+    auto item = std::make_shared<EquipVo>(typeId, EQUIP_POS::bag);
+    item->Calculate();
+    EquipModel::Ist().SetData(item);
+  }
+  GameModel::Ist().AddGem(100);
+  GoodsModel::Ist().AddData(201, 1);
+  GameModel::StartTime = static_cast<float>(engine::Time::time());
+  GameModel::GameState = 3;
+}
+
+void LoginManager::LoadGame() {
+  if (ConfigManager::servercode != "default")
+    SaveDataModel::fileName = "veskrpg_" + ConfigManager::servercode + ".json";
+  const std::string& name = SaveDataModel::fileName.empty() ? std::string(SaveDataModel::DEFAULT_FILE)
+                                                            : SaveDataModel::fileName;
+  gamefile = SaveDataModel::RealTxtFile(name).value_or("");
+  if (gamefile.empty()) {
+    NewGame();
+    return;
+  }
+  if (GameModel::GameState == 0 && SaveDataModel::ReadGame(gamefile)) {
+    StartGame();
+    GameService::SerCfg();
+    GameService::Player();
+    GameService::UpData();
+    GameService::UpTeam();
+    return;
+  }
+  Alert::Show("数据异常，请重新开始游戏!");
+}
+
+void LoginManager::StartGame() {
+  HeroModel::Ist().Init();
+  MapModel::Ist().StartGame();
+  VipModel::Ist().StartGame();
+  event_loginSuccess.Invoke();
+  GameService::Player_data();
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+#include "framework/core/JXEventType.h"
+#include "framework/core/Singleton.h"
+
+class UILogin;
+
+// The game start: the login window, a new game, loading the saved game, and the login-success
+// event that starts every feature.
+class LoginManager : public BaseManager<LoginManager> {
+ public:
+  static inline JXEventType<> event_loginSuccess;
+  UILogin* login = nullptr;
+  std::string gamefile;  // the text of the save read by the last LoadGame
+
+  void Init() {}
+  void OpenUILogin();
+  void NewGame();
+  void NewGameInit();
+  void LoadGame();
+  void StartGame();
+};

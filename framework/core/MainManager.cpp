@@ -1,0 +1,19 @@
+#include "framework/core/MainManager.h"
+
+#include "framework/core/LoginManager.h"
+#include "framework/core/Main.h"
+#include "framework/core/ResourceManager.h"
+
+void MainManager::Init() { LoginManager::event_loginSuccess.Add(this, &MainManager::LoginHandler); }
+
+void MainManager::LoginHandler() {
+  Main* m = Main::Ist();
+  if (!m) return;
+  if (!mainUI) mainUI = ResourceManager::Ist().Load(ResourceType::Root, "UI/UIMain", m->sceneLayer);
+  if (mainUI) mainUI->SetActive(true);
+  if (!powerChange) {
+    powerChange = ResourceManager::Ist().Load(ResourceType::Root, "Msg/PowerChange", m->msgLayer);
+    if (powerChange) powerChange->localPosition = {0, 200, 0};
+  }
+  if (powerChange) powerChange->SetActive(true);
+}
