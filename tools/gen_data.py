@@ -217,12 +217,17 @@ MONSTER_ROLES = {
 }
 
 
+# The first stages go easier: fewer hits to kill a monster and more to be killed, by this factor.
+EARLY_EASE = [(1, 0.7), (8, 1.0)]
+
+
 def monster_stats(level, role):
     r = MONSTER_ROLES[role]
     h = REF_HERO(min(MAX_LEVEL, level + r["ahead"]))
+    ease = interp(EARLY_EASE, level)
     dfn = r["defence"] * h["atk"]
-    mhp = r["kill"] * hit_damage(h["atk"], dfn)
-    per_hit = h["mhp"] / r["survive"]
+    mhp = r["kill"] * ease * hit_damage(h["atk"], dfn)
+    per_hit = h["mhp"] * ease / r["survive"]
     atk = (per_hit + math.sqrt(per_hit * per_hit + 8 * per_hit * h["def_"])) / 2
     return dict(atk=max(1, round(atk)), def_=max(0, round(dfn)), mhp=max(1, round(mhp)))
 
@@ -599,7 +604,7 @@ def ladder_diff(base, level, role):
 
 # Tower and limit monsters: the floor's strength factor multiplies them (built into the code),
 # so their base is a weak monster; the five differ in build.
-TOWER_BASE_LEVEL = 30
+TOWER_BASE_LEVEL = 25
 TOWER_BUILDS = [(1.0, 1.0, 1.0), (1.3, 0.8, 1.0), (0.8, 1.2, 1.0), (1.0, 1.0, 1.3), (1.1, 1.1, 0.8)]  # hp, atk, def
 
 
@@ -1279,7 +1284,7 @@ ACHIEVEMENTS = [  # code, targets
     (C_MYSTERYZHANG, [10, 50, 200]),
     (C_TOWER, [50, 500, 2000, 10000]),
 ]
-ACHIEVEMENT_MAPS = [(LIMIT_MAP, "极限挑战", 20), (501, "黑风寨", 15), (BRONZE_MAP, "青铜天梯", 30)]
+ACHIEVEMENT_MAPS = [(LIMIT_MAP, "极限挑战", 20, G_DUNGEON), (501, "黑风寨", 15, G_BOSS), (901, "琉璃秘境", 20, G_NONE)]
 
 DAILIES = [(C_KILL, 100), (C_KILL2, 10), (C_ADV, 2), (C_STREN, 3), (C_SELL, 10), (C_SKILL, 1), (C_PUTON, 1)]
 VIP_DAILIES = [(C_VOUCHER, 6, 1), (C_VOUCHER, 30, 2), (C_VOUCHER, 128, 3), (C_ADV, 5, 1), (C_KILL3, 3, 1), (C_KILL, 300, 1)]
@@ -1300,9 +1305,9 @@ def table_task():
             nxt = [tid + 1] if s + 1 < len(targets) else []
             rows.append(task_row(tid, TASK_ACHIEVEMENT, code, target, L, nxt, init=1 if s == 0 else 0,
                                  gem=30 + 20 * s))
-    for s, (map_id, place, L) in enumerate(ACHIEVEMENT_MAPS):
+    for s, (map_id, place, L, guide) in enumerate(ACHIEVEMENT_MAPS):
         rows.append(task_row(10000 + len(ACHIEVEMENTS) * 100 + s + 1, TASK_ACHIEVEMENT, C_MAP, map_id, L, init=1, gem=50,
-                             guide=G_DUNGEON if map_id != 501 else G_BOSS, name="初探" + place,
+                             guide=guide, name="初探" + place,
                              des="进入%s" % place))
     for s, (code, target) in enumerate(DAILIES):
         rows.append(task_row(2001 + s, TASK_DAILY, code, target, 10, gem=20, goods=[[14, 10]], exp_seconds=0,
@@ -1322,11 +1327,11 @@ def table_task():
 WELCOME_DAYS = {
     1: [(1, 1), (2, 20), (6, 3), (5, 800)],
     2: [(1, 2), (2, 40), (3, 10), (5, 3000)],
-    3: [(1, 3), (2, 60), (4, 5), (6, 10)],
+    3: [(1, 3), (2, 60), (4, 3), (6, 10)],
     4: [(1, 4), (2, 80), (5, 15000), (7, 30)],
-    5: [(1, 5), (2, 100), (4, 15), (3, 30)],
+    5: [(1, 5), (2, 100), (4, 6), (3, 30)],
     6: [(1, 6), (2, 120), (5, 60000), (7, 128)],
-    7: [(1, 7), (2, 140), (4, 30), (6, 30), (5, 150000)],
+    7: [(1, 7), (2, 140), (4, 10), (6, 30), (5, 150000)],
 }
 WELCOME_TITLES = {1: "第{0}天登录签到", 2: "通关第{0}关", 3: "寻宝{0}次", 4: "极限挑战通过第{0}关", 5: "战力达到{0}",
                   6: "观看{0}次广告", 7: "活动期间兑换{0}代金券"}
@@ -1483,6 +1488,18 @@ def report(out=sys.stdout):
         gk, gd = duel(hero, monster_stats(stage, "guardian"))
         p("stage %d (map %d): ordinary dies in %.1f s, hero would last %.0f s; guardian dies in %.1f s, hero lasts %.1f s -> %s"
           % (stage, 100 + stage, kill, die, gk, gd, "win" if gk < gd else "LOSS"))
+    p()
+    p("== Stages 6 to 12 with the loot of the stages before them (half a set of blue items of the current tier) ==")
+    for stage in range(6, 13):
+        lv = stage + 1
+        hero = hero_naked(lv)
+        unit = GEAR_UNIT(tier_of(stage)) * 0.5 * COLOR_RATE[BLUE]
+        for i, key in enumerate(["atk", "def_", "mhp"]):
+            hero[key] += unit * sum(st[i] for st in SLOT_STATS.values())
+        gk, gd = duel(hero, monster_stats(stage, "guardian"))
+        nk, nd = duel(hero_naked(lv), monster_stats(stage, "guardian"))
+        p("stage %2d guardian: dies in %.1f s, hero lasts %.1f s -> %s (without equipment: %s)"
+          % (stage, gk, gd, "win" if gk < gd else "LOSS", "win" if nk < nd else "loss"))
     p()
     p("== The reference hero (gear behind its level) against each kind of monster ==")
     p("level  ref atk/def/hp           ordinary     elite        guardian(+1)  boss         power")
