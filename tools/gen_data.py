@@ -569,8 +569,12 @@ def mon_row(mid, kind, name, desc, level, st, exp, drop=0, skills=(), skin_no=1,
                stats(atk=st["atk"], def_=st["def_"], mhp=st["mhp"], **(extra or {})))
 
 
+# A kill pays exp × (boost 1.5 + VIP rate + tower floor × 0.005, at most 3) in 32 bits.
+MAX_KILL_EXP = (2 ** 31 - 1) // 3
+
+
 def kill_exp(level, role):
-    return max(1, round(STAGE_EXP_PER_SECOND(level) * KILL_EXP_SECONDS[role]))
+    return max(1, min(MAX_KILL_EXP, round(STAGE_EXP_PER_SECOND(level) * KILL_EXP_SECONDS[role])))
 
 
 def monster_skill(skill, level):

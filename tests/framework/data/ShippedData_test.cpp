@@ -65,7 +65,9 @@ TEST_F(Shipped, HoldsTheIdsTheRulesName) {
   // The loot-box window previews items 110000 and 180000 plus 1, 10, 20, ... 190.
   for (int32_t base : {110000, 180000})
     for (int32_t lv : {1, 10, 50, 100, 190}) EXPECT_TRUE(ConfigData::equipDic.ContainsKey(base + lv)) << base + lv;
-  for (int32_t g : {1, 2, 3, 4, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 23, 99, 101, 102, 103, 104, 105})
+  // The goods the goods model names, and those the built-in reward lists pay.
+  for (int32_t g : {1, 2, 3, 4, 5, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 23, 24, 25, 31, 32, 33, 34, 41, 42, 81, 82, 83,
+                    84, 99, 101, 102, 103, 104, 105, 305, 335, 365})
     EXPECT_TRUE(ConfigData::goodsDic.ContainsKey(g)) << g;
   EXPECT_EQ(Get(ConfigData::goodsDic, 201).type, 200);
   EXPECT_TRUE(ConfigData::fantasy_boxDic.ContainsKey(201));
