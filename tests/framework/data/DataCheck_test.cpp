@@ -13,7 +13,7 @@ namespace {
 
 using datatest::DataDirs;
 
-// Every table present: one row in each, two in the goods table.
+// Every table present: one row in each, two in the goods table; the boss drop row lists a goods.
 void WriteAllTables(const DataDirs& dirs) {
   for (const TableInfo& t : ConfigData::Tables()) {
     std::string row = "{";
@@ -23,6 +23,7 @@ void WriteAllTables(const DataDirs& dirs) {
     dirs.Write(std::string(t.file), "[" + row + "]");
   }
   dirs.Write("jx_goods.json", R"([{"typeid": 1, "name": "金币"}, {"typeid": 2}])");
+  dirs.Write("jx_bossDrop.json", R"([{"id": 1, "rand": 1, "list": [2]}])");
 }
 
 TEST(DataCheck, ASoundFolderPassesAndEveryTableIsListed) {
@@ -34,7 +35,7 @@ TEST(DataCheck, ASoundFolderPassesAndEveryTableIsListed) {
   EXPECT_NE(text.find(dirs.data.str() + "/Config/jx_equip.json: 1 row\n"), std::string::npos) << text;
   EXPECT_NE(text.find("/Config/jx_goods.json: 2 rows\n"), std::string::npos) << text;
   EXPECT_NE(text.find("/Config/jx_talent_up.json: 1 row\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("38 tables: 38 good, 0 missing, 0 faulty"), std::string::npos) << text;
+  EXPECT_NE(text.find("38 tables: 38 good, 0 missing, 0 faulty, 0 broken references\n"), std::string::npos) << text;
 }
 
 TEST(DataCheck, MissingFilesAndFaultsFailTheCheck) {
@@ -60,6 +61,77 @@ TEST(DataCheck, MissingFilesAndFaultsFailTheCheck) {
   std::ostringstream none;
   EXPECT_EQ(DataCheck(dirs.data.str() + "/absent", none), 1);
   EXPECT_NE(none.str().find("38 tables: 0 good, 38 missing, 0 faulty"), std::string::npos) << none.str();
+}
+
+TEST(DataCheck, BrokenReferencesNameTheTableRowAndColumn) {
+  DataDirs dirs;
+  WriteAllTables(dirs);
+  dirs.Write("jx_goods.json", R"([{"typeid": 1}, {"typeid": 11}, {"typeid": 201, "type": 200}])");
+  dirs.Write("jx_map.json", R"([
+    {"id": 101, "type": 1, "mons": [1, 9999], "boss": 1, "next": 102, "items": [[100, 11, 1], [100, 77, 1, 2], [50, 11, 5, 2]]},
+    {"id": 102, "type": 1, "next": 101},
+    {"id": 300, "type": 1, "next": 301},
+    {"id": 400, "type": 4, "next": 5}])");
+  dirs.Write("jx_equip.json", R"([{"typeid": 110001, "type": 1, "level": 1, "ora": 5, "next": 110005},
+    {"typeid": 120001, "type": 2, "level": 1, "ora": 5, "next": 110010},
+    {"typeid": 110010, "type": 1, "level": 10, "ora": 3}])");
+  dirs.Write("jx_mon.json", R"([{"id": 1, "drop": 555, "skill_id_lv": [[1, 1], [1, 3], [42, 1], [7]]}])");
+  dirs.Write("jx_task.json", R"([{"id": 201, "next_tasks": [202]}, {"id": 202, "next_tasks": [201, 404]},
+    {"id": 203, "goods": [[1]], "equip": [[110001, 7], [130001, 1]]}])");
+  dirs.Write("jx_vip_benefits.json", R"([{"level": 1, "rewards": [1, 10]}, {"level": 2, "rewards": [1, 10, 0, 88, 1, 0]}])");
+  dirs.Write("jx_bossDrop.json", R"([{"id": 1, "rand": 1, "list": [11, 110099]}, {"id": 1, "rand": 2}])");
+  dirs.Write("jx_dungeon.json", R"([{"id": 101, "type": 1, "mapid": 6101, "mons": [1], "reward": [[60, 11, 1, 2]]}])");
+  dirs.Write("jx_craft.json", R"([{"id": 1, "tid": 11, "next": 1}, {"id": 3, "tid": 12, "next": 1}])");
+  std::ostringstream out;
+  EXPECT_EQ(DataCheck(dirs.data.str(), out), 1);
+  const std::string text = out.str();
+  const char* expected[] = {
+      "jx_goods.json row 2 (typeid 201), column \"type\": box 201 has no row in jx_fantasy_box.json",
+      "jx_map.json row 0 (id 101), column \"mons\": monster 9999 is not in jx_mon.json",
+      "jx_map.json row 0 (id 101), column \"items\": entry 0 has 3 numbers, not 4 [weight, goods id, least, most]",
+      "jx_map.json row 0 (id 101), column \"items\": goods 77 is not in jx_goods.json",
+      "jx_map.json row 0 (id 101), column \"items\": entry 2 has a least count above its most",
+      "jx_map.json row 0 (id 101), column \"next\": the stage chain returns to map 101",
+      "jx_map.json row 1 (id 102), column \"next\": the stage chain returns to map 102",
+      "jx_map.json row 3 (id 400), column \"next\": map 5 is not in jx_map.json",
+      "jx_equip.json row 0 (typeid 110001), column \"next\": equipment 110005 is not in jx_equip.json",
+      "jx_equip.json row 1 (typeid 120001), column \"next\": equipment 110010 is slot 1, not slot 2",
+      "jx_equip.json row 1 (typeid 120001), column \"next\": equipment 110010 has less black iron ore (ora)",
+      "jx_mon.json row 0 (id 1), column \"drop\": goods 555 is not in jx_goods.json",
+      "jx_mon.json row 0 (id 1), column \"skill_id_lv\": skill 1 has no level 3 in jx_skill_up.json",
+      "jx_mon.json row 0 (id 1), column \"skill_id_lv\": skill 42 is not in jx_skill.json",
+      "jx_mon.json row 0 (id 1), column \"skill_id_lv\": entry 3 has 1 numbers, not 2 [skill id, level]",
+      "jx_task.json row 1 (id 202), column \"next_tasks\": task 404 is not in jx_task.json",
+      "jx_task.json row 0 (id 201), column \"next_tasks\": the chain of next tasks returns to task 201",
+      "jx_task.json row 2 (id 203), column \"goods\": entry 0 has 1 numbers, not 2 [goods id, count]",
+      "jx_task.json row 2 (id 203), column \"equip\": colour 7 is outside 0 to 5",
+      "jx_task.json row 2 (id 203), column \"equip\": equipment 130001 is not in jx_equip.json",
+      "jx_vip_benefits.json row 0 (level 1), column \"rewards\": 2 numbers do not form groups of three",
+      "jx_vip_benefits.json row 1 (level 2), column \"rewards\": goods 88 is not in jx_goods.json",
+      "jx_bossDrop.json row 0 (id 1), column \"list\": equipment 110099 is not in jx_equip.json",
+      "jx_bossDrop.json row 1 (id 1), column \"list\": the drop list is empty",
+      "jx_dungeon.json row 0 (type 1, id 101), column \"mapid\": map 6101 is not in jx_map.json",
+      "jx_craft.json row 1 (id 3), column \"id\": recipe ids must run 1, 2, 3, ... in file order; expected 2",
+      "jx_craft.json row 1 (id 3), column \"tid\": goods 12 is not in jx_goods.json",
+  };
+  for (const char* e : expected) EXPECT_NE(text.find(e), std::string::npos) << e << "\n" << text;
+  // Sound references give no message: the last stage's next beyond stage 300, a skill level
+  // that exists.
+  EXPECT_EQ(text.find("row 2 (id 300)"), std::string::npos) << text;
+  EXPECT_EQ(text.find("has no level 1 "), std::string::npos) << text;
+  EXPECT_NE(text.find("references between tables: 27 faults\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("38 tables: 38 good, 0 missing, 0 faulty, 27 broken references\n"), std::string::npos) << text;
+}
+
+TEST(DataCheck, ReferencesAreNotCheckedWhileTablesAreMissing) {
+  DataDirs dirs;
+  WriteAllTables(dirs);
+  std::filesystem::remove(dirs.data.path / "Config" / "jx_goods.json");
+  dirs.Write("jx_mon.json", R"([{"id": 1, "drop": 555}])");
+  std::ostringstream out;
+  EXPECT_EQ(DataCheck(dirs.data.str(), out), 1);
+  EXPECT_NE(out.str().find("references between tables: not checked, tables are missing\n"), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find("goods 555"), std::string::npos) << out.str();
 }
 
 TEST(DataCheck, TheCommandLineTakesAFolder) {
