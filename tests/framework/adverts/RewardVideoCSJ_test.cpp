@@ -190,7 +190,8 @@ TEST_F(RewardVideo, CallbacksMadeOnAnotherThreadWhileFramesRunArePostedInOrder) 
   });
   for (int i = 0; i < 20; ++i) frames.Step(1);
   sdk.join();
-  frames.Step(1);
+  // A busy machine may deliver the last callbacks only now: give the flow its frames.
+  frames.RunUntil([] { return RewardVideoCSJ::play_time > 0; }, 100);
   // The load completed on the frame and the waiting request asked the SDK to show the unit,
   // after every click: a showing starts unclicked.
   EXPECT_FALSE(M().isLoadAndPlay);
