@@ -20,14 +20,7 @@
 #include "persistence/server/GameService.h"
 
 void LoginManager::OpenUILogin() {
-  if (!login) {
-    if (!Main::Ist()) return;
-    engine::Node* n = ResourceManager::Ist().Load(ResourceType::Root, "UI/Login/UILogin", Main::Ist()->msgLayer);
-    login = n ? n->GetComponent<UILogin>() : nullptr;
-    if (!login) return;
-  }
-  login->node()->SetActive(true);
-  login->node()->SetAsLastSibling();
+  ResourceManager::Ist().OpenWindow(login, "UI/Login/UILogin", Main::Ist() ? Main::Ist()->msgLayer : nullptr);
 }
 
 void LoginManager::NewGame() {

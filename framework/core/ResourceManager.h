@@ -36,4 +36,23 @@ class ResourceManager : public Singleton<ResourceManager> {
   // The same, under the scene element named "Canvas".
   engine::Node* Load(ResourceType type, const std::string& name);
   void SetRectTransformParam(engine::Node* element);
+
+  // The window pattern: loads the window (kind Root, a whole path) under the layer once and keeps
+  // its component in `slot`; then shows it and brings it to the front. Null when it cannot be
+  // made (no template, or no component T on its root).
+  template <class T>
+  T* OpenWindow(T*& slot, const std::string& path, engine::Node* layer) {
+    if (!slot) {
+      if (!layer) return nullptr;
+      engine::Node* n = Load(ResourceType::Root, path, layer);
+      slot = n ? n->GetComponent<T>() : nullptr;
+      if (!slot) {
+        if (n) engine::Node::Destroy(n);
+        return nullptr;
+      }
+    }
+    slot->node()->SetActive(true);
+    slot->node()->SetAsLastSibling();
+    return slot;
+  }
 };

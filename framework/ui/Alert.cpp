@@ -26,15 +26,9 @@ void Alert::OnDestroy() {
 }
 
 Alert* Alert::Open(const std::string& str) {
-  if (!ist) {
-    if (!Main::Ist()) return nullptr;
-    engine::Node* n = ResourceManager::Ist().Load(ResourceType::Root, "UI/Tip/Alert", Main::Ist()->topLayer);
-    ist = n ? n->GetComponent<Alert>() : nullptr;
-    if (!ist) return nullptr;
-  }
+  if (!ResourceManager::Ist().OpenWindow(ist, "UI/Tip/Alert", Main::Ist() ? Main::Ist()->topLayer : nullptr))
+    return nullptr;
   ist->msg->text = str;
-  ist->node()->SetActive(true);
-  ist->node()->SetAsLastSibling();
   return ist;
 }
 

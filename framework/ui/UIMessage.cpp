@@ -49,15 +49,9 @@ void MiniTips::OnDestroy() {
 void UINotice::Bind(engine::Binder& b) { b.Bind("msg", msg); }
 
 void UINotice::Show(const std::string& str) {
-  if (!ist) {
-    if (!Main::Ist()) return;
-    engine::Node* n = ResourceManager::Ist().Load(ResourceType::Root, "UI/Tip/UINotice", Main::Ist()->msgLayer);
-    ist = n ? n->GetComponent<UINotice>() : nullptr;
-    if (!ist) return;
-  }
+  if (!ResourceManager::Ist().OpenWindow(ist, "UI/Tip/UINotice", Main::Ist() ? Main::Ist()->msgLayer : nullptr))
+    return;
   ist->msg->text = str;
-  ist->node()->SetActive(true);
-  ist->node()->SetAsLastSibling();
 }
 
 void UINotice::OnDestroy() {
