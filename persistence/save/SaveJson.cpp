@@ -151,7 +151,7 @@ void JsonWriter::AppendString(std::string& out, std::string_view s) {
 const JsonValue* JsonValue::Find(std::string_view key) const {
   if (kind != Kind::Object) return nullptr;
   for (size_t k = members.size(); k-- > 0;)
-    if (members[k].first == key) return &members[k].second;
+    if (members[k].key == key) return &members[k].value;
   return nullptr;
 }
 
@@ -242,9 +242,9 @@ class TreeBuilder {
       top->items.push_back(std::move(v));
       return &top->items.back();
     }
-    top->members.emplace_back(std::move(key_), std::move(v));
+    top->members.push_back(JsonMember{std::move(key_), std::move(v)});
     key_.clear();
-    return &top->members.back().second;
+    return &top->members.back().value;
   }
 
   JsonValue& root_;

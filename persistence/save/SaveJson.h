@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 // The save file's own compact JSON writer. The integrity code is a digest of the text, so the
@@ -40,6 +39,8 @@ class JsonWriter {
 // A parsed JSON value. Objects keep every member in text order, repeated keys included.
 // Numbers keep the form the text gave them: an integer that fits 64 bits signed (Int) or
 // unsigned (UInt), anything else (a fraction, an exponent, a larger integer) as Float.
+struct JsonMember;
+
 class JsonValue {
  public:
   enum class Kind : uint8_t { Null, Bool, Int, UInt, Float, String, Array, Object };
@@ -50,7 +51,7 @@ class JsonValue {
   double d = 0;
   std::string str;
   std::vector<JsonValue> items;                               // Array
-  std::vector<std::pair<std::string, JsonValue>> members;      // Object
+  std::vector<JsonMember> members;  // Object
 
   bool IsNull() const { return kind == Kind::Null; }
   bool IsObject() const { return kind == Kind::Object; }
@@ -58,6 +59,11 @@ class JsonValue {
   // The value of the last member with that key (as a reader keyed by name sees it), or null
   // when there is none or this is no object.
   const JsonValue* Find(std::string_view key) const;
+};
+
+struct JsonMember {
+  std::string key;
+  JsonValue value;
 };
 
 // Parses a whole JSON text (strict: one value, no comments, UTF-8 checked). Containers nest at

@@ -68,10 +68,10 @@ TEST(ParseJson, KeepsMembersInTextOrderAndNumbersInTheirForm) {
                         v, error))
       << error;
   ASSERT_EQ(v.members.size(), 7u);
-  EXPECT_EQ(v.members[0].first, "b");
-  EXPECT_EQ(v.members[1].first, "a");
-  EXPECT_EQ(v.members[0].second.kind, JsonValue::Kind::UInt);
-  EXPECT_EQ(v.members[1].second.kind, JsonValue::Kind::Int);
+  EXPECT_EQ(v.members[0].key, "b");
+  EXPECT_EQ(v.members[1].key, "a");
+  EXPECT_EQ(v.members[0].value.kind, JsonValue::Kind::UInt);
+  EXPECT_EQ(v.members[1].value.kind, JsonValue::Kind::Int);
   EXPECT_EQ(v.Find("b")->u, 18446744073709551615u) << "a name lookup sees the last of repeated keys";
   EXPECT_EQ(v.Find("f")->kind, JsonValue::Kind::Float);
   EXPECT_EQ(v.Find("e")->kind, JsonValue::Kind::Float);
