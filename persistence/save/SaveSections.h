@@ -21,7 +21,10 @@ class SaveFault : public std::runtime_error {
 
 // What a load will do once the whole text has been checked. Readers only check their value
 // and queue steps here; they change no model. ReadGame runs the steps in file order after
-// every section was checked, so a rejected save leaves every model as it was.
+// every section was checked, so a rejected save leaves every model as it was. A record that
+// only looks up static data may be built while checking; whatever changes a model (a list
+// setter, a record whose constructor draws a number from a counter, a field assignment)
+// belongs in a step.
 class SaveLoad {
  public:
   void Then(std::function<void()> step) { steps_.push_back(std::move(step)); }

@@ -611,4 +611,10 @@ TEST_F(SaveTest, TextsWithoutASaveHeadAreUnreadable) {
   }
 }
 
+TEST(SaveSettings, TheShippedPlaceholderIsSixteenLettersAndDigits) {
+  testsupport::UseShippedData();
+  ASSERT_TRUE(engine::Settings::LoadDefaults());
+  EXPECT_EQ(SaveDataModel::RandCode().size(), 16u);
+}
+
 }  // namespace
