@@ -95,4 +95,25 @@ bool Files::WriteAtomic(const std::string& path, const std::string& text) {
   return true;
 }
 
+bool Files::KeepCopy(const std::string& path, const std::string& copy) {
+  std::string tmp = copy + ".tmp";
+  ::unlink(tmp.c_str());
+  if (::link(path.c_str(), tmp.c_str()) == 0) {
+    if (::rename(tmp.c_str(), copy.c_str()) == 0) {
+      std::filesystem::path target(copy);
+      std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+      int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+      }
+      return true;
+    }
+    ::unlink(tmp.c_str());
+  }
+  std::optional<std::string> text = ReadText(path);
+  if (!text) return false;
+  return WriteAtomic(copy, *text);
+}
+
 }  // namespace engine

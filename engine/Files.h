@@ -19,6 +19,11 @@ class Files {
   // Writes a temporary file in the same folder, flushes and syncs it, renames it over the
   // target and syncs the folder. False (and the old file untouched) on any failure.
   static bool WriteAtomic(const std::string& path, const std::string& text);
+  // Makes `copy` hold what `path` holds now, replacing an older `copy` atomically: a hard link
+  // when the file system allows one (files written by WriteAtomic are never changed in place,
+  // so the link keeps the old content), else a copy written with WriteAtomic. False when
+  // `path` cannot be read or the copy cannot be made; `path` is never changed.
+  static bool KeepCopy(const std::string& path, const std::string& copy);
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/lib/ScriptRunner.h"
+#include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
@@ -152,6 +153,7 @@ int RunInteractive(const AppOptions& opts) {
       for (auto& l : lines) std::cout << l << "\n";
       std::cout.flush();
     }
+    if (engine::Application::QuitRequested()) return 0;
     if (eof && todo.empty()) {
       std::lock_guard<std::mutex> lk(m);
       if (commands.empty()) return 0;

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "engine/Application.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/Widgets.h"
@@ -220,6 +221,7 @@ int ScriptRunner::Run(std::istream& script, std::ostream& out, std::ostream& err
       }
       return 1;
     }
+    if (engine::Application::QuitRequested()) return 0;
   }
   return 0;
 }

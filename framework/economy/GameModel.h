@@ -24,7 +24,7 @@ class GameModel : public Singleton<GameModel> {
   int32_t dieNum = 0;
   int32_t gbox = 0;
   int32_t points = 0;
-  // Real time since start-up at which the current game's play time would be zero.
+  // Engine time (Time::time) at which the current game's play time would be zero.
   static inline float StartTime = 0;
   // 0 no game, 1 reading the save, 2 save unreadable, 3 in game.
   static inline int32_t GameState = 0;

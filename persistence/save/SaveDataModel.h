@@ -1,30 +1,120 @@
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "framework/core/Singleton.h"
+#include "persistence/save/SaveJson.h"
+#include "persistence/save/SaveSections.h"
 
-// The save file. Writing and reading the game come with the save writer; until then save
-// requests are accepted and ignored, and no saved game can be read back.
+class GoodsVo;
+
+// The player's whole game in one local file per game server: one compact JSON object, UTF-8
+// with a byte-order mark, whose first key "vercode" holds the integrity code (the first 16 hex
+// digits of the MD5 of the text as it reads with the placeholder `RandCode()` in that slot).
+// Each model's state is one section of SaveSections, written in the fixed key order.
+//
+// Nothing is lost: a save is written to a temporary file, synced and renamed over the old one,
+// whose content is kept first as "<file>.bak"; a failed write leaves the old file as it was.
+// A load checks the whole text (integrity code, JSON, every section) before any model is
+// touched, then restores the keys in file order. A file that fails to load is kept aside as
+// "<file>.kept-<8 hex digits>" before anything can overwrite it, and so is an existing save
+// that a game not loaded from it is about to replace (a new game over an old save).
 class SaveDataModel : public Singleton<SaveDataModel> {
  public:
-  static inline bool autoSave = true;
-  // The current save file name; empty means the default file.
-  static inline std::string fileName;
-  static constexpr const char* DEFAULT_FILE = "qorpgvesk.json";
+  static constexpr int32_t version = 10042;        // client version written into every save
+  static constexpr int32_t saveUpdateTime = 3;     // autosave period, in one-second ticks
+  static inline const std::string game_file = "qorpgvesk.json";
+  static inline const std::string& DEFAULT_FILE = game_file;
 
-  // Hooks the autosave tick onto the shared one-second timer, never twice.
+  // The running game's save file name; empty means game_file. `fileName` is the same text.
+  static inline std::string game_file_new;
+  static inline std::string& fileName = game_file_new;
+  static inline std::string last_sd;  // the last save text written in this process
+  static inline int32_t t = 0;        // the autosave tick counter
+  static inline bool autoSave = true;
+  static inline int32_t saveCount = 0;  // save files written in this process
+
+  int32_t ver = 0;            // "version" of the loaded save; 0 until one was read
+  int32_t localcav = 0;       // welcome-activity version applied by this game (saved)
+  int32_t remoteacv = 0;      // the version the server announces (not saved)
+  int32_t localconsume = 0;   // consumption-task version applied by this game (saved)
+  int32_t remoteconsume = 0;  // the version the server configuration sends (not saved)
+
+  // Hooks the autosave tick onto the shared 1000 ms timer, exactly once however often called.
   void Init();
-  // Asks for a save of the whole game (at once or at the next autosave tick).
-  static void SaveNow() {}
-  // Writes the whole save at once.
-  static void SaveGame() {}
-  // The text of a file in the persistent folder; nothing when it is missing or the name is not
-  // a plain file name.
+  // The autosave tick: every saveUpdateTime ticks, SaveGame.
+  void SaveUpdate();
+  // A save request after a change of saved state: on disk within one second.
+  static void SaveNow();
+  // Writes the save file at once, in game only; the length of the save text, 0 when nothing
+  // was written (no game, a newer save loaded, no usable file name or placeholder, or the
+  // write failed).
+  static int32_t SaveGame();
+  // The save text with the placeholder in the "vercode" slot.
+  static std::string GameData();
+
+  // MD5 of the UTF-8 bytes as 32 lower-case hex digits; its first 16; SHA-1 as 40.
+  static std::string Encrypt(std::string_view text);
+  static std::string EncryptCode(std::string_view text);
+  static std::string Sha1EncryptCode(std::string_view text);
+
+  // Replaces the whole named file of the persistent folder with the text (UTF-8 with a
+  // byte-order mark), keeping the old content as "<name>.bak". Plain file names only; false
+  // when the name is not plain or the write failed (the old file is then as it was).
+  static bool SaveTxtFile(const std::string& name, const std::string& text);
+  // The whole text of the named file of the persistent folder, a leading byte-order mark
+  // dropped; nothing when it does not exist or the name is not a plain file name.
   static std::optional<std::string> RealTxtFile(const std::string& name);
-  // Restores every model from a save text; false when it cannot be read.
+  // Restores every model from a save text; true when the game is ready to start. A text that
+  // fails the integrity check shows the alert "存档数据被破坏了！" (game state stays 1); one that
+  // cannot be read sets the game state to 2. Either way no model is touched.
   static bool ReadGame(const std::string& text);
+  // The hidden wipe: autosave off, the default save file emptied, then the application quits.
+  static void DeleteData();
+  // The same on the named file (the default file when none is named).
+  static void DeleteData(const std::optional<std::string>& filename);
+
+  // The integrity placeholder, the setting "save.randCode" (16 letters and digits); empty when
+  // the setting is missing or malformed, and then nothing is written or read.
+  static std::string RandCode();
+  // The save file of a server code: "veskrpg_" + code + ".json", game_file for "default";
+  // empty for a code that cannot name a file.
+  static std::string FileNameFor(const std::string& servercode);
+  // The file the running game saves to: game_file_new, or game_file while that is empty.
+  static std::string CurrentFile();
+  // A name of letters, digits, '_', '-' and '.', not starting with '.', at most 128 long.
+  static bool IsPlainFileName(std::string_view name);
+  static std::string FilePath(const std::string& name);
+  static std::string BackupName(const std::string& name) { return name + ".bak"; }
+
+  // Sections of the wallet, the goods and the live operations.
+  static void SaveGameModel(JsonWriter& w);
+  static void ParseGameModel(const JsonValue& v, SaveLoad& load);
+  static void SaveAdvertModel(JsonWriter& w);
+  static void ParseAdvertModel(const JsonValue& v, SaveLoad& load);
+  static void SaveSettingModel(JsonWriter& w);
+  static void ParseSettingModel(const JsonValue& v, SaveLoad& load);
+  // Goods records: "id" and "num"; null for no record. A list is an array, or null when empty.
+  static void ParseVo(JsonWriter& w, const std::shared_ptr<GoodsVo>& vo);
+  static void ParseList(JsonWriter& w, const std::vector<std::shared_ptr<GoodsVo>>& list);
+  // A goods record (both keys required); null for null.
+  static std::shared_ptr<GoodsVo> ParseGoodsVo(const JsonValue& v);
+  // The records of an array, null elements skipped, sorted by goods id (stable); null gives
+  // an empty list.
+  static std::vector<std::shared_ptr<GoodsVo>> ParseGoodsList(const JsonValue& v);
 
  private:
-  void AutoSaveTick() {}
+  friend class Singleton<SaveDataModel>;
+  SaveDataModel() = default;
+  // Keeps the named file's current content aside as "<name>.kept-<hash>" (once per content).
+  static bool KeepAside(const std::string& name, const std::string& text);
+  static void KeepFailedLoad(const std::string& text);
+
+  static inline std::string origin_;        // the file the game in memory was loaded from or saved to
+  static inline std::string lastReadName_;  // the file RealTxtFile read last, and its text's digest
+  static inline std::string lastReadDigest_;
 };

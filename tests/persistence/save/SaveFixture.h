@@ -1,0 +1,66 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
+#include "framework/core/Main.h"
+#include "framework/data/ConfigManager.h"
+#include "framework/economy/GameModel.h"
+#include "persistence/save/SaveDataModel.h"
+#include "tests/persistence/save/SaveCheck.h"
+#include "tests/support/TestSupport.h"
+
+// A game in play (state 3) on the default server, saving into a fresh folder, with the
+// templates of the alert at hand.
+class SaveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Files::SetPersistentDir(dir.str());
+    engine::Settings::Set("save.randCode", savecheck::kRandCode);
+    testsupport::UseShippedData();
+    Main::BuildScene();
+    ConfigManager::servercode = "default";
+    GameModel::GameState = 3;
+    oldSink = engine::Log::SetSink([this](engine::LogLevel, const std::string& m) { log.push_back(m); });
+  }
+  void TearDown() override { engine::Log::SetSink(oldSink); }
+
+  std::string Path(const std::string& name) const { return (dir.path / name).string(); }
+  bool Exists(const std::string& name) const { return std::filesystem::exists(dir.path / name); }
+  std::string Raw(const std::string& name) const {
+    std::ifstream in(dir.path / name, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  void WriteRaw(const std::string& name, const std::string& bytes) const {
+    std::ofstream out(dir.path / name, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+  // Files of the folder whose names begin with the prefix.
+  std::vector<std::string> FilesStartingWith(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (auto& e : std::filesystem::directory_iterator(dir.path)) {
+      std::string n = e.path().filename().string();
+      if (n.rfind(prefix, 0) == 0) out.push_back(n);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  bool Logged(const std::string& text) const {
+    for (auto& l : log)
+      if (l.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  testsupport::TempDir dir;
+  std::vector<std::string> log;
+  engine::Log::Sink oldSink;
+};

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "framework/economy/GameModel.h"
+#include "persistence/save/SaveDataModel.h"
+#include "tests/persistence/save/SaveFixture.h"
+
+namespace {
+
+// The gold of the save in the file; -1 when the file is missing or does not load.
+int64_t GoldIn(const std::string& name) {
+  std::optional<std::string> text = SaveDataModel::RealTxtFile(name);
+  if (!text || !SaveDataModel::ReadGame(*text)) return -1;
+  return GameModel::Ist().gold;
+}
+
+// A child process saves in a loop, each save with the next gold amount, and reports every save
+// that returned; it is killed at a random moment. The file must then hold the last reported
+// save or the one after it (written, not yet reported), and the backup the save before that or
+// the same one (killed between keeping the backup and writing).
+TEST_F(SaveTest, AProcessKilledWhileSavingAlwaysLeavesTheLastCompleteSaveOrItsBackup) {
+  GameModel::Ist().gold = 0;
+  ASSERT_GT(SaveDataModel::SaveGame(), 0);
+  int64_t onDisk = 0;
+  int64_t backup = -1;
+  std::mt19937 rng(20240613);
+  std::uniform_int_distribution<int> pause(100, 15000);
+  int roundsWithSaves = 0;
+
+  for (int round = 1; round <= 40; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const int64_t base = int64_t{round} * 1000000;
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(fds[0]);
+      for (int64_t gold = base;; ++gold) {
+        GameModel::Ist().gold = gold;
+        GameModel::GameState = 3;
+        if (SaveDataModel::SaveGame() > 0 && ::write(fds[1], &gold, sizeof gold) != sizeof gold) ::_exit(2);
+      }
+    }
+    ::close(fds[1]);
+    ::usleep(static_cast<useconds_t>(pause(rng)));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child saved until it was killed";
+    int64_t reported = -1, v = 0;
+    while (::read(fds[0], &v, sizeof v) == sizeof v) reported = v;
+    ::close(fds[0]);
+
+    const int64_t file = GoldIn("qorpgvesk.json");
+    ASSERT_NE(file, -1) << "the save file loads";
+    if (reported >= 0) {
+      ++roundsWithSaves;
+      EXPECT_TRUE(file == reported || file == reported + 1) << file << " after " << reported;
+    } else {
+      EXPECT_TRUE(file == onDisk || file == base) << file;
+    }
+    const int64_t bak = GoldIn("qorpgvesk.json.bak");
+    ASSERT_NE(bak, -1) << "the backup loads";
+    int64_t before = file > base ? file - 1 : file == base ? onDisk : backup;
+    EXPECT_TRUE(bak == file || bak == before) << bak << " beside " << file;
+    onDisk = file;
+    backup = bak;
+  }
+  EXPECT_GT(roundsWithSaves, 20) << "most rounds killed the child after it had saved";
+}
+
+}  // namespace
