@@ -45,9 +45,13 @@ void LoginManager::NewGameInit() {
   GameModel::GameState = 3;
 }
 
-void LoginManager::LoadGame() {
+void LoginManager::UseServerSaveFile() {
   if (ConfigManager::servercode != "default")
     SaveDataModel::fileName = "veskrpg_" + ConfigManager::servercode + ".json";
+}
+
+void LoginManager::LoadGame() {
+  UseServerSaveFile();
   const std::string& name = SaveDataModel::fileName.empty() ? std::string(SaveDataModel::DEFAULT_FILE)
                                                             : SaveDataModel::fileName;
   gamefile = SaveDataModel::RealTxtFile(name).value_or("");

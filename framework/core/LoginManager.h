@@ -20,4 +20,6 @@ class LoginManager : public BaseManager<LoginManager> {
   void NewGameInit();
   void LoadGame();
   void StartGame();
+  // The chosen server's save file becomes the running game's ("default" keeps the default file).
+  void UseServerSaveFile();
 };

@@ -108,6 +108,7 @@ void UILogin::OnSelectServer() {
 
 void UILogin::OnLoginLocal() {
   ConfigManager::Ist().ResetUserKey();
+  LoginManager::Ist().UseServerSaveFile();
   LoginManager::Ist().NewGame();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Files.h"
 #include "engine/Preferences.h"
 #include "engine/Scene.h"
+#include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/Widgets.h"
 #include "framework/core/LoginManager.h"
@@ -33,6 +34,7 @@ class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testsupport::UseShippedData();
+    engine::Settings::LoadDefaults();
     engine::Files::SetPersistentDir(save.str());
   }
   Main* Boot() {
@@ -96,12 +98,12 @@ TEST_F(StartupTest, LoadGameReadsTheFileOfTheChosenServer) {
     std::string code, file;
   } cases[] = {{"default", "qorpgvesk.json"}, {"s7", "veskrpg_s7.json"}};
   for (auto& c : cases) {
-    ConfigManager::servercode = c.code;
     GameModel::GameState = 0;
-    std::ofstream(save.str() + "/" + c.file) << "{\"vercode\":\"x\"}";
+    std::ofstream(save.str() + "/" + c.file) << "{\"vercode\":\"" + c.file + "\"}";
     Boot();
+    ConfigManager::servercode = c.code;  // the choice on the login screen
     LoginManager::Ist().LoadGame();
-    EXPECT_EQ(LoginManager::Ist().gamefile, "{\"vercode\":\"x\"}") << c.file;
+    EXPECT_EQ(LoginManager::Ist().gamefile, "{\"vercode\":\"" + c.file + "\"}") << c.file;
     ASSERT_NE(Alert::ist, nullptr);
     EXPECT_EQ(Alert::ist->msg->text, "数据异常，请重新开始游戏!");
     EXPECT_NE(GameModel::GameState, 3);
@@ -202,4 +204,18 @@ TEST_F(StartupTest, LoginScreenWithTheClockKnownEndsAtOnceAndListsEnabledServers
   EXPECT_EQ(login->serverTxt->text, "四区");
   login->OnSelectServer();
   EXPECT_EQ(Count("Ser"), checks + 2);
+}
+
+TEST_F(StartupTest, ANewGameFromTheLoginScreenSavesToTheChosenServersFile) {
+  Boot();
+  ConfigManager::servercode = "s7";
+  LoginManager::Ist().login->OnLoginLocal();
+  frames.dt = 0.25f;
+  frames.Advance(4);  // the autosave writes every third second
+  auto text = SaveDataModel::RealTxtFile("veskrpg_s7.json");
+  ASSERT_TRUE(text.has_value());
+  EXPECT_FALSE(SaveDataModel::RealTxtFile("qorpgvesk.json").has_value());
+  GameModel::GameState = 0;
+  EXPECT_TRUE(SaveDataModel::ReadGame(*text));
+  EXPECT_EQ(GameModel::Ist().gem, 100);
 }
