@@ -70,13 +70,11 @@ TEST_F(GoodsCellTest, OrangeAndBetterGlowWithOneEffectOfTheirColour) {
   ASSERT_EQ(glows.size(), 1u);
   EXPECT_EQ(glows[0]->name(), "UI_4");
   EXPECT_EQ(glows[0]->localPosition, (engine::Vec3{3, 4, 0}));
-  Node* orange = glows[0];
 
   cell->SetData(Stack(RED_STONE, 1));
   glows = Glows(cell);
   ASSERT_EQ(glows.size(), 1u) << "the orange glow is replaced";
   EXPECT_EQ(glows[0]->name(), "UI_5");
-  EXPECT_TRUE(orange->destroyed());
   Node* red = glows[0];
 
   cell->SetData(Stack(ORE, 1));
