@@ -51,7 +51,7 @@ void GoodsModel::AddList(const MixList& rewards) {
   event_updateList.Invoke();
 }
 
-void GoodsModel::AddList(const GoodsList& goods) {
+void GoodsModel::AddList(const GoodsVoList& goods) {
   if (goods.empty()) return;
   for (const auto& vo : goods) AddData(vo);
   event_updateList.Invoke();
@@ -62,7 +62,7 @@ void GoodsModel::SetData(const std::shared_ptr<GoodsVo>& vo) {
   event_updateList.Invoke();
 }
 
-void GoodsModel::SetData(GoodsList goods) {
+void GoodsModel::SetData(GoodsVoList goods) {
   std::erase(goods, nullptr);
   list = std::move(goods);
   event_updateList.Invoke();
@@ -121,8 +121,8 @@ std::shared_ptr<GoodsVo> GoodsModel::GetData(int32_t id) const {
   return nullptr;
 }
 
-GoodsList GoodsModel::GetListByType(int32_t type) const {
-  GoodsList out;
+GoodsVoList GoodsModel::GetListByType(int32_t type) const {
+  GoodsVoList out;
   for (const auto& stack : list)
     if (stack->basic && stack->basic->type == type) out.push_back(stack);
   std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a->id > b->id; });

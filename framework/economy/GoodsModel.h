@@ -65,7 +65,7 @@ class GoodsModel : public Singleton<GoodsModel> {
   // Raised after the bag changes through AddList, SetData and UseGoods.
   static inline JXEventType<> event_updateList;
 
-  GoodsList list;  // the bag, in insertion order
+  GoodsVoList list;  // the bag, in insertion order
 
   // The goods row of id; a fresh empty row for a missing id, or null when default_data is false.
   static Row<Base_goods> GetBasic(int32_t id, bool default_data = true) {
@@ -84,11 +84,11 @@ class GoodsModel : public Singleton<GoodsModel> {
   void AddData(const std::shared_ptr<MixVo>& vo);
   // Adds every goods stack in order, then raises event_updateList; an empty list does nothing.
   void AddList(const MixList& rewards);
-  void AddList(const GoodsList& goods);
+  void AddList(const GoodsVoList& goods);
   // AddData, then event_updateList.
   void SetData(const std::shared_ptr<GoodsVo>& vo);
   // The list becomes the bag (empty entries dropped); then event_updateList.
-  void SetData(GoodsList goods);
+  void SetData(GoodsVoList goods);
 
   // Takes num of goods id from the last stack that holds at least num (counts are never added
   // across stacks); a stack left below 1 is removed. False, and nothing changed, when no stack
@@ -106,7 +106,7 @@ class GoodsModel : public Singleton<GoodsModel> {
   // The first stack of id, or null.
   std::shared_ptr<GoodsVo> GetData(int32_t id) const;
   // The stacks whose row has this type, by id from highest to lowest.
-  GoodsList GetListByType(int32_t type) const;
+  GoodsVoList GetListByType(int32_t type) const;
 
  private:
   friend class Singleton<GoodsModel>;

@@ -38,5 +38,5 @@ class MixVo {
   std::string Name() const;
 };
 
-using GoodsList = std::vector<std::shared_ptr<GoodsVo>>;
+using GoodsVoList = std::vector<std::shared_ptr<GoodsVo>>;
 using MixList = std::vector<std::shared_ptr<MixVo>>;

@@ -1,17 +1,24 @@
 #pragma once
+#include <cstdint>
+#include <memory>
 
 #include "framework/core/JXEventType.h"
 #include "framework/core/Singleton.h"
 #include "framework/data/BasePro.h"
+#include "growth/mystery/MysteryVo.h"
 
-// The mystery items. Only the worn-set event and the hero's stat source so far: nothing is
-// worn until the mystery items are built.
+// The mystery items. Only the worn-set event, the hero's stat source and the box build's entry
+// so far: nothing is worn or made until the mystery items are built.
 class MysteryModel : public Singleton<MysteryModel> {
  public:
   static inline JXEventType<> event_mysteryChange;
 
   // The sum of the worn items' stats: none yet.
   BasePro CalcHeromystery() const { return BasePro(); }
+
+  // The item a used mystery box makes, of quality miniColor and slot type _type (0: any);
+  // none until the items are built.
+  std::shared_ptr<MysteryVo> MakeMysteryByBox(int32_t miniColor, int32_t _type) { return nullptr; }
 
  private:
   friend class Singleton<MysteryModel>;

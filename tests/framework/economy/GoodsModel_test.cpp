@@ -118,12 +118,12 @@ TEST_F(GoodsModelTest, GoodsMergeIntoTheFirstStackOfTheirId) {
 
   // Missing lists, entries and entries without goods add nothing.
   bag.AddList(MixList{});
-  bag.AddList(GoodsList{});
+  bag.AddList(GoodsVoList{});
   EXPECT_EQ(listUpdates, 0);
   bag.AddData(std::shared_ptr<MixVo>());
   bag.AddData(std::make_shared<MixVo>());
   bag.AddList(MixList{nullptr, std::make_shared<MixVo>(Equip(1, "剑", 2), nullptr), Goods(12, 2)});
-  bag.AddList(GoodsList{nullptr, std::make_shared<GoodsVo>(12, 3)});
+  bag.AddList(GoodsVoList{nullptr, std::make_shared<GoodsVo>(12, 3)});
   EXPECT_EQ(bag.list.size(), 3u);
   EXPECT_EQ(bag.GetBigNum(12), 6);
   EXPECT_EQ(listUpdates, 2);
@@ -135,7 +135,7 @@ TEST_F(GoodsModelTest, GoodsMergeIntoTheFirstStackOfTheirId) {
 
 TEST_F(GoodsModelTest, UseGoodsTakesFromTheLastStackThatHoldsEnough) {
   // A loaded bag may hold two stacks of one id.
-  bag.SetData(GoodsList{std::make_shared<GoodsVo>(11, 5), nullptr, std::make_shared<GoodsVo>(12, 9),
+  bag.SetData(GoodsVoList{std::make_shared<GoodsVo>(11, 5), nullptr, std::make_shared<GoodsVo>(12, 9),
                         std::make_shared<GoodsVo>(11, 2)});
   ASSERT_EQ(bag.list.size(), 3u) << "empty entries are dropped";
   listUpdates = 0;
@@ -216,7 +216,7 @@ TEST_F(GoodsModelTest, CountsAndLookups) {
   ASSERT_NE(bag.GetData(201), nullptr);
   EXPECT_EQ(bag.GetData(201)->num, 1);
 
-  GoodsList boxes = bag.GetListByType(GoodsModel::ELITE_BOX_TYPE);
+  GoodsVoList boxes = bag.GetListByType(GoodsModel::ELITE_BOX_TYPE);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0]->id, 202);
   EXPECT_EQ(boxes[1]->id, 201);

@@ -61,10 +61,10 @@ TEST_F(RewardTextTest, ToastListsEachEntryAfterThePrefix) {
 }
 
 TEST_F(RewardTextTest, OneLineTextsOfGoodsAndOfRewardEntries) {
-  GoodsList goods{ore3->gvo, nullptr, pages->gvo};
+  GoodsVoList goods{ore3->gvo, nullptr, pages->gvo};
   EXPECT_EQ(StringUtil::RewardShow(goods), "<color=#00ff00>铁矿石</color>" + kTextTimes + "3" + kComma +
                                                "<color=#00ff00>功法残页</color>" + kTextTimes + "5000000000");
-  EXPECT_EQ(StringUtil::RewardShow(GoodsList{}), "");
+  EXPECT_EQ(StringUtil::RewardShow(GoodsVoList{}), "");
 
   // An entry with neither adds nothing, but its separator stands once the text has begun.
   EXPECT_EQ(StringUtil::RewardShow(MixList{neither, equip, neither, ore3}),

@@ -1,0 +1,73 @@
+#include "framework/economy/GoodsItem.h"
+
+#include <string>
+
+#include "framework/core/ResourceManager.h"
+#include "framework/economy/GoodsTip.h"
+#include "framework/ui/NumberUtil.h"
+
+REGISTER_COMPONENT(GoodsItem);
+
+void GoodsItem::Bind(engine::Binder& b) {
+  b.Bind("colorBg", colorBg);
+  b.Bind("pic", pic);
+  b.Optional("txt", txt);
+  b.Optional("num", num);
+  b.Value("showName", showName);
+  b.Value("showNum", showNum);
+  b.Value("OnlyNum", OnlyNum);
+  int type = menuType;
+  b.Value("menuType", type);
+  menuType = type;
+}
+
+void GoodsItem::Awake() {
+  if (auto* button = node()->GetComponent<engine::Button>()) button->onClick.AddListener([this] { OnClick(); });
+}
+
+void GoodsItem::SetData(std::shared_ptr<GoodsVo> data) {
+  vo = std::move(data);
+  if (!vo) {
+    colorBg->sprite = "Goods/color_0";
+    pic->sprite = "Goods/0";
+    if (txt) txt->text.clear();
+    if (num) num->text.clear();
+    return;
+  }
+  const Base_goods empty;
+  const Base_goods& row = vo->basic ? *vo->basic : empty;
+  colorBg->sprite = "Goods/color_" + std::to_string(row.color);
+  pic->sprite = "Goods/" + std::to_string(row.icon);
+  pic->node()->SetActive(true);
+  if (showName && txt) txt->text = row.name;
+  if (showNum && num) num->text = OnlyNum ? NumberUtil::Wan(vo->num) : "数量:" + std::to_string(vo->num);
+  if (row.color < 4) HideEffect();
+  else ShowEffect(row.color);
+}
+
+void GoodsItem::ShowEffect(int32_t color) {
+  if (ui_effect && oldColor != color) {
+    engine::Node::Destroy(ui_effect);
+    ui_effect = nullptr;
+  }
+  oldColor = color;
+  if (!ui_effect) {
+    ui_effect = ResourceManager::Ist().Load(ResourceType::Root, "UI/Effect/UI_" + std::to_string(color), node());
+    if (!ui_effect) return;
+    ui_effect->localPosition = colorBg->node()->localPosition;
+  }
+  ui_effect->SetActive(true);
+}
+
+void GoodsItem::HideEffect() {
+  if (ui_effect) ui_effect->SetActive(false);
+}
+
+void GoodsItem::OnClick() {
+  if (vo) GoodsTip::Show(vo, menuType);
+}
+
+void GoodsItem::SetIsHide(bool value) {
+  if (value) vo.reset();
+  PooledCell::SetIsHide(value);
+}

@@ -1,0 +1,39 @@
+#include "framework/economy/InventoryPanel.h"
+
+#include "framework/economy/GoodsList.h"
+#include "framework/economy/InventoryManager.h"
+
+REGISTER_COMPONENT(InventoryPanel);
+
+void InventoryPanel::Bind(engine::Binder& b) {
+  b.Bind("goodsList", goodsList);
+  b.Bind("equipList", equipList);
+  b.Optional("goodsBtn", goodsBtn);
+  b.Optional("equipBtn", equipBtn);
+  b.Optional("closeBtn", closeBtn);
+}
+
+void InventoryPanel::Awake() {
+  if (goodsBtn) goodsBtn->onClick.AddListener([this] { OpenSubView(1); });
+  if (equipBtn) equipBtn->onClick.AddListener([this] { OpenSubView(2); });
+  if (closeBtn) closeBtn->onClick.AddListener([this] { Close(); });
+}
+
+void InventoryPanel::OnEnable() { Select(goodsList->node()); }
+
+void InventoryPanel::OnDestroy() {
+  if (InventoryManager::Exists() && InventoryManager::Ist().inventoryPanel == this)
+    InventoryManager::Ist().inventoryPanel = nullptr;
+}
+
+void InventoryPanel::OpenSubView(int32_t index) {
+  if (index == 2) Select(equipList);
+  else if (index == 1) Select(goodsList->node());
+}
+
+void InventoryPanel::Select(engine::Node* view) {
+  goodsList->node()->SetActive(goodsList->node() == view);
+  equipList->SetActive(equipList == view);
+}
+
+void InventoryPanel::Close() { node()->SetActive(false); }

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/Template.h"
+#include "engine/Widgets.h"
+
+class GoodsList;
+
+// The bag panel with its goods tab and its equipment tab; shown, it starts on the goods tab.
+class InventoryPanel : public engine::Behaviour, public engine::Bindable {
+ public:
+  GoodsList* goodsList = nullptr;
+  // The equipment tab's content. The equipment bag list comes with the equipment windows;
+  // until then the tab is an empty container.
+  engine::Node* equipList = nullptr;
+  engine::Button* goodsBtn = nullptr;  // tab buttons and close button; may be left out
+  engine::Button* equipBtn = nullptr;
+  engine::Button* closeBtn = nullptr;
+
+  // 1 the goods tab, 2 the equipment tab; any other index changes nothing.
+  void OpenSubView(int32_t index);
+  // Each tab content is active exactly when it is view.
+  void Select(engine::Node* view);
+  void Close();
+
+  void Bind(engine::Binder& b) override;
+  void Awake() override;
+  void OnEnable() override;
+  void OnDestroy() override;
+};
