@@ -41,7 +41,7 @@ void LateGame() {
   g.gold = 999999999999;
   g.gem = 123456789;
   AdvertModel::adv_ts = 1700000000;
-  GoodsList list;
+  GoodsVoList list;
   for (int i = 0; i < kGoodsStacks; ++i) list.push_back(std::make_shared<GoodsVo>(100 + i, int64_t{3000000000} + i));
   GoodsModel::Ist().SetData(list);
 }

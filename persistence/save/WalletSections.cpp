@@ -56,7 +56,7 @@ const SaveIntField kSetting[] = {
 
 void WriteGoods(JsonWriter& w) { SaveDataModel::ParseList(w, GoodsModel::Ist().list); }
 void ReadGoods(const JsonValue& v, SaveLoad& load) {
-  GoodsList list = SaveDataModel::ParseGoodsList(saveread::Array(v, "goods"));
+  GoodsVoList list = SaveDataModel::ParseGoodsList(saveread::Array(v, "goods"));
   load.Then([list = std::move(list)]() mutable { GoodsModel::Ist().SetData(std::move(list)); });
 }
 }  // namespace
@@ -81,7 +81,7 @@ void SaveDataModel::ParseVo(JsonWriter& w, const std::shared_ptr<GoodsVo>& vo) {
   w.EndObject();
 }
 
-void SaveDataModel::ParseList(JsonWriter& w, const GoodsList& list) {
+void SaveDataModel::ParseList(JsonWriter& w, const GoodsVoList& list) {
   if (list.empty()) {
     w.Null();
     return;
@@ -98,8 +98,8 @@ std::shared_ptr<GoodsVo> SaveDataModel::ParseGoodsVo(const JsonValue& v) {
   return std::make_shared<GoodsVo>(id, num);
 }
 
-GoodsList SaveDataModel::ParseGoodsList(const JsonValue& v) {
-  GoodsList list;
+GoodsVoList SaveDataModel::ParseGoodsList(const JsonValue& v) {
+  GoodsVoList list;
   if (v.IsNull()) return list;
   for (const JsonValue& item : saveread::Array(v, "goods list").items)
     if (auto vo = ParseGoodsVo(item)) list.push_back(std::move(vo));

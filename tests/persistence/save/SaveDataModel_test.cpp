@@ -32,7 +32,7 @@ std::vector<int32_t> GoodsIds() {
 }
 
 void SetGoods(std::vector<std::pair<int32_t, int64_t>> stacks) {
-  GoodsList list;
+  GoodsVoList list;
   for (auto [id, num] : stacks) list.push_back(std::make_shared<GoodsVo>(id, num));
   GoodsModel::Ist().SetData(list);
 }
@@ -445,7 +445,7 @@ TEST_F(SaveTest, KeysInAnyOrderUnknownKeysAndNullsLoad) {
   EXPECT_EQ(GoodsIds(), (std::vector<int32_t>{2, 9})) << "null records are skipped";
 
   // An empty bag is written as null, and reading it back leaves the bag.
-  GoodsModel::Ist().SetData(GoodsList{});
+  GoodsModel::Ist().SetData(GoodsVoList{});
   ASSERT_GT(SaveDataModel::SaveGame(), 0);
   const std::string empty = *SaveDataModel::RealTxtFile("qorpgvesk.json");
   EXPECT_NE(empty.find("\"goods\":null"), std::string::npos);
