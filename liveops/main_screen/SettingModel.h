@@ -1,13 +1,21 @@
 #pragma once
+#include <cstdint>
+
+#include "framework/core/JXEventType.h"
 #include "framework/core/Singleton.h"
 
 // The player's settings.
 class SettingModel : public Singleton<SettingModel> {
  public:
   static inline bool SoundPlay = true;
+  static inline int32_t sell_equip_color = 0;  // colour threshold of automatic dismantling
   // Stores the sound switch, mutes the music and the sound effects together when it is off
   // (unmutes them when on) and keeps it in the preference "SoundPlay" (1 on, 0 off).
   static void SoundChange(bool value);
   // Applies the stored sound switch ("SoundPlay", default 1) and writes it back.
   void Init();
+
+  static inline JXEventType<> event_update;  // a setting changed
+  // Sets the dismantling threshold (negative switches the dismantling off); raises event_update.
+  static void SellChange(int32_t color);
 };
