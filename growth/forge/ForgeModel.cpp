@@ -187,32 +187,27 @@ bool ForgeModel::LevelUp(int32_t type, Kind kind) {
   if (!vo) return false;
   int32_t& level = kind == Kind::stren ? vo->stren : kind == Kind::gem ? vo->gem : kind == Kind::refine ? vo->refine : vo->soul;
   if (kind == Kind::soul && level < 0) return false;
-  const auto full = [] {
-    MessageModel::Show("已经满级");
+  const auto full = [kind] {
+    if (kind != Kind::soul) MessageModel::Show("已经满级");
     return false;
   };
-  const int32_t next = level == kIntMax ? level : level + 1;
+  if (level == kIntMax) return full();
+  const int32_t next = level + 1;
   int32_t stid = 0, snum = 0;
   const auto cost = [&](const auto& row) {
-    if (!row || next == level) return false;
+    if (!row) return false;
     stid = row->stid;
     snum = row->snum;
     return true;
   };
+  bool found = false;
   switch (kind) {
-    case Kind::stren:
-      if (!cost(StrenBasic(type, next, false))) return full();
-      break;
-    case Kind::gem:
-      if (!cost(GemBasic(type, next, false))) return full();
-      break;
-    case Kind::refine:
-      if (!cost(RefineBasic(type, next, false)) || level >= MAX_RLV()) return full();
-      break;
-    case Kind::soul:
-      if (!cost(SoulBasic(type, next, false))) return false;
-      break;
+    case Kind::stren: found = cost(StrenBasic(type, next, false)); break;
+    case Kind::gem: found = cost(GemBasic(type, next, false)); break;
+    case Kind::refine: found = cost(RefineBasic(type, next, false)) && level < MAX_RLV(); break;
+    case Kind::soul: found = cost(SoulBasic(type, next, false)); break;
   }
+  if (!found) return full();
   if (!Pay(stid, snum)) return false;
   level = next;
   vo->Config();

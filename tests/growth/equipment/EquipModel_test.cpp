@@ -163,6 +163,34 @@ TEST_F(EquipModelTest, TheSlotsForgeRecordCountsOnlyWhileWorn) {
   EXPECT_EQ(log, (std::vector<std::string>{"equip", "vo" + std::to_string(worn->id)}));
 }
 
+TEST_F(EquipModelTest, PreviewAndSnapshotItemsTakeTheirOwnForgeRecord) {
+  ForgeManager::Ist().NewGameData();
+  auto withAtk = [](int32_t type, int32_t atk) {
+    auto vo = std::make_shared<ForgeVo>();
+    vo->type = type;
+    vo->atk = atk;
+    return vo;
+  };
+  ForgeModel::Ist().GetData(1)->atk = 5;
+  auto preview = Make(110001, EQUIP_POS::prev);
+  EXPECT_EQ(preview->atk, 105) << "without a preview record: the slot's record";
+  ForgeModel::Ist().prevVo = withAtk(1, 9);
+  preview->Calculate();
+  EXPECT_EQ(preview->atk, 109);
+  ForgeModel::Ist().prevVo = withAtk(6, 9);
+  preview->Calculate();
+  EXPECT_EQ(preview->atk, 105) << "a preview record of another slot type does not apply";
+
+  // Another player's item carries that player's record wherever it is.
+  auto theirs = std::make_shared<EquipVo>(110001, EQUIP_POS::bag);
+  theirs->other = true;
+  theirs->otherVo = withAtk(1, 30);
+  theirs->Calculate();
+  EXPECT_EQ(theirs->atk, 130);
+  EXPECT_EQ(theirs->bp, Make(110001, EQUIP_POS::bag)->bp);
+  EXPECT_GT(theirs->power, theirs->bp);
+}
+
 TEST_F(EquipModelTest, WornItemsSumIsTheHerosEquipmentSource) {
   auto sword = Make(110001, EQUIP_POS::use);
   auto coat = Make(160001, EQUIP_POS::use, 1);
