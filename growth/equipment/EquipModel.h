@@ -16,7 +16,7 @@ class ForgeVo;
 using EquipList = std::vector<std::shared_ptr<EquipVo>>;
 
 // Every item the player owns, in the bag and worn, in one list in bag-view order. At most one
-// item per slot type is worn. Wearing, sorting and dismantling come with the equipment.
+// item per slot type is worn. Lookups walk the list in order, so the order decides ties.
 class EquipModel : public Singleton<EquipModel> {
  public:
   static inline JXEventType<> event_updateList;                        // the list changed
@@ -38,8 +38,21 @@ class EquipModel : public Singleton<EquipModel> {
   std::shared_ptr<EquipVo> GetEquipUsed(int32_t type) const;
   // Every worn item, in list order.
   EquipList GetEquipUsed() const;
+  // The bag items of a slot type in list order; with lim_lv > 0 only those of row level up to it.
+  EquipList GetEquipListByType(int32_t type, int32_t lim_lv) const;
+  // The first bag item of the slot type that the hero may wear and whose own power beats the
+  // worn item's (and every earlier candidate's); none when nothing beats the worn item.
+  std::shared_ptr<EquipVo> BestEquipOnBag(int32_t type) const;
+  // The upgrade mark of a bag item: wearable, and the slot is empty or the item's own power is
+  // higher; an item of purple or below never beats a worn orange or red one.
+  bool CheckForUse(const std::shared_ptr<EquipVo>& item) const;
+  // The bag item of the id when the hero's level reaches its row level, else none (with the
+  // reason as a toast when showMsg).
+  std::shared_ptr<EquipVo> CheckOnEquip(int32_t id, bool showMsg) const;
   // The hero's equipment source: the sum of the stat blocks of the worn items, in list order.
   BasePro CalcHeroEquip() const;
+  // Stars over all items, bag and worn.
+  int32_t StarNum() const;
   // Items in the bag.
   int32_t BagNum() const;
   bool IsFull() const { return BagNum() >= MaxNum; }
@@ -54,14 +67,37 @@ class EquipModel : public Singleton<EquipModel> {
   // Appends the item of every reward entry that holds one, in order, then raises
   // event_updateList; nothing for an empty list. The bag capacity is not checked here.
   void AddList(const MixList& rewards);
+  // Wears a bag item (the item worn in its slot type goes back to the bag, at the end of the
+  // list); false, with a toast, when the item is not in the bag or above the hero's level.
+  bool OnEquip(int32_t id);
+  // Takes a worn item off into the bag, at the end of the list; false when it is not worn.
+  bool OffEquip(int32_t id);
+  // Moves a held item to the end of the list.
+  void MoveBack(const std::shared_ptr<EquipVo>& item);
+  // Sorts by slot type, row level and colour, then raises event_updateList.
+  void SortEquip();
+  // Dismantles the item (or, for none, every item from the last to the first) when it is held
+  // in the bag, unlocked, and of a colour up to minColor and at most orange: orange items give
+  // their black iron ore, the rest their iron ore. Returns the number dismantled; with none,
+  // nothing is granted, shown or raised.
+  int32_t BreakEquip(const std::shared_ptr<EquipVo>& item, int32_t minColor);
+  // Dismantles one held item at its own colour; true when it went.
+  bool SellEquip(const std::shared_ptr<EquipVo>& item);
+  int32_t SellEquip(int32_t minColor) { return BreakEquip(nullptr, minColor); }
   // Raises event_EquipChange when the item is worn, then event_updateVo with it.
   void UpdateEquipVo(const std::shared_ptr<EquipVo>& item);
 
+  // The one-second tick: after a list change, dismantles the bag up to the threshold colour of
+  // the settings; a negative threshold switches it off.
+  void AutoSell();
+  void NumberChange() { newNum = true; }
   // A forge record changed: the item worn in its slot type is recomputed and reported.
   void ForgeUpdate(std::shared_ptr<ForgeVo> vo);
-  void NumberChange() { newNum = true; }
+  // The sort order: slot type, then row level, then colour, each ascending (-1, 0 or 1).
+  static int32_t CompareEquip(const std::shared_ptr<EquipVo>& a, const std::shared_ptr<EquipVo>& b);
 
  private:
   friend class Singleton<EquipModel>;
   EquipModel();
+  bool Holds(const std::shared_ptr<EquipVo>& item) const;
 };

@@ -1,5 +1,8 @@
 #include "growth/equipment/EquipVo.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "growth/equipment/EquipModel.h"
 #include "growth/forge/ForgeModel.h"
 #include "growth/hero/FloatRound.h"
@@ -24,6 +27,23 @@ void EquipVo::SetStar(int32_t value) {
   if (value == star) return;
   star = value;
   starBasic = EquipModel::StarBasic(basic->type, value, true);
+}
+
+int32_t EquipVo::ColorPrice(int32_t color) {
+  switch (color) {
+    case 1: return 2;
+    case 2: return 3;
+    case 3:
+    case 4:
+    case 5: return 5;
+    default: return 1;
+  }
+}
+
+int32_t EquipVo::StoneNum() const {
+  // Widened so that a huge row yield saturates instead of overflowing.
+  const int64_t n = static_cast<int64_t>(basic->stone) * ColorPrice(color);
+  return static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
 }
 
 void EquipVo::Calculate() {

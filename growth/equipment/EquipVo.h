@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <array>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "framework/data/BasePro.h"
@@ -32,6 +34,10 @@ class AutoIncrement {
 // colour and stars, its extra attributes and, while worn, the forge record of its slot type.
 class EquipVo : public BasePro {
  public:
+  // The grade of an extra attribute by its roll percent (at least 120, 100, 80), for the tooltip.
+  static constexpr std::array<int32_t, 3> enchanProValue = {120, 100, 80};
+  static constexpr std::array<std::string_view, 3> enchantPro = {"卓越 ", "完美 ", "优秀 "};
+
   int32_t id = 0;       // instance number
   int32_t typeid_ = 0;  // key of the item's row in the equipment table
   int32_t color = 0;
@@ -57,6 +63,11 @@ class EquipVo : public BasePro {
   int32_t Star() const { return star; }
   // A new star count also loads the star row of (slot type, star).
   void SetStar(int32_t value);
+
+  // The dismantling factor of a colour: 2, 3, 5, 5, 5 for green to red, 1 for any other.
+  static int32_t ColorPrice(int32_t color);
+  // Iron ore from dismantling: the row's yield times the colour's factor.
+  int32_t StoneNum() const;
 
   void Calculate();
   // The forge record that applies: the other player's, the preview's, the slot's while worn,

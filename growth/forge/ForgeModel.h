@@ -36,7 +36,10 @@ class ForgeVo : public BasePro {
 
 using ForgeList = std::vector<std::shared_ptr<ForgeVo>>;
 
-// The eight slot records. Upgrades come with the forge.
+class EquipVo;
+
+// The eight slot records, their level upgrades, and the orange and red-star upgrades of items.
+// Refusals show their own toasts; material is spent only after every check has passed.
 class ForgeModel : public Singleton<ForgeModel> {
  public:
   static constexpr int32_t MAX_SOUL = 50;
@@ -58,6 +61,32 @@ class ForgeModel : public Singleton<ForgeModel> {
   // Replaces the first record of the same slot type in place, or appends.
   void AddData(const std::shared_ptr<ForgeVo>& vo);
 
+  // Soul levels over all records.
+  int32_t SoulNum() const;
+  // The star count (exclusive) up to which the red-star view accepts an item, from the lowest
+  // max_star of the records: 1, 4, 7, 10, 13, 16 for 0, 1..3, ..., 13..15, else 21.
+  int32_t StarLimit() const;
+  // The record of the lowest level of its kind among the slot types with a worn item (the
+  // lower slot type on a tie); none when nothing is worn.
+  std::shared_ptr<ForgeVo> GetMinStren() const;
+  std::shared_ptr<ForgeVo> GetMinGem() const;
+  std::shared_ptr<ForgeVo> GetMinRefine() const;
+  // The refine level cap of the hero's level: 0 up to 50, (L - 50) / 10 × 10 + 10 below 200,
+  // 180 from 200.
+  static int32_t MAX_RLV();
+
+  // One level of a kind for the slot type, paid with the next row's material; false when
+  // refused ("已经满级", "材料不足").
+  bool Stren(int32_t type);
+  bool UpGem(int32_t type);
+  bool UpRefine(int32_t type);
+  bool UpSoul(int32_t type);
+  // The orange upgrade: a purple item becomes orange, an orange or red one takes the row of
+  // the next tier (the preview `next`); paid with black iron ore.
+  bool CompOrange(const std::shared_ptr<EquipVo>& old, const std::shared_ptr<EquipVo>& next);
+  // The red-star upgrade: an orange or red item gains its next star and becomes red.
+  bool CompRed(const std::shared_ptr<EquipVo>& vo);
+
   // Rows of (type, level); (soul, type) for the soul table. A missing key gives a fresh empty
   // row when default_data, else none.
   static Row<Base_stren> StrenBasic(int32_t type, int32_t stren, bool default_data);
@@ -68,4 +97,7 @@ class ForgeModel : public Singleton<ForgeModel> {
  private:
   friend class Singleton<ForgeModel>;
   ForgeModel() = default;
+  enum class Kind { stren, gem, refine, soul };
+  std::shared_ptr<ForgeVo> GetMin(Kind kind) const;
+  bool LevelUp(int32_t type, Kind kind);
 };

@@ -11,4 +11,9 @@ void SettingModel::SoundChange(bool value) {
   engine::Preferences::SetInt("SoundPlay", value ? 1 : 0);
 }
 
+void SettingModel::SellChange(int32_t color) {
+  sell_equip_color = color;
+  event_update.Invoke();
+}
+
 void SettingModel::Init() { SoundChange(engine::Preferences::GetInt("SoundPlay", 1) > 0); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "framework/core/JXEventType.h"
 #include "framework/core/Singleton.h"
 
 // The player's settings.
@@ -14,4 +15,8 @@ class SettingModel : public Singleton<SettingModel> {
   static void SoundChange(bool value);
   // Applies the stored sound switch ("SoundPlay", default 1) and writes it back.
   void Init();
+
+  static inline JXEventType<> event_update;  // a setting changed
+  // Sets the dismantling threshold (negative switches the dismantling off); raises event_update.
+  static void SellChange(int32_t color);
 };

@@ -44,6 +44,7 @@ bool FrameDriver::RunUntilReal(const std::function<bool()>& pred, double wallSec
 
 int32_t ScriptedRandom::Range(int32_t lo, int32_t hi) {
   ++intCalls;
+  order += 'i';
   if (!ints.empty()) {
     lastInt_ = ints.front();
     ints.pop_front();
@@ -54,6 +55,7 @@ int32_t ScriptedRandom::Range(int32_t lo, int32_t hi) {
 
 float ScriptedRandom::RangeF(float lo, float hi) {
   ++floatCalls;
+  order += 'f';
   if (!floats.empty()) {
     lastFloat_ = floats.front();
     floats.pop_front();
@@ -64,6 +66,7 @@ float ScriptedRandom::RangeF(float lo, float hi) {
 
 double ScriptedRandom::NextDouble() {
   ++doubleCalls;
+  order += 'd';
   if (!doubles.empty()) {
     lastDouble_ = doubles.front();
     doubles.pop_front();

@@ -35,6 +35,7 @@ class ScriptedRandom : public engine::RandomSource {
   float RangeF(float lo, float hi) override;
   double NextDouble() override;
   int intCalls = 0, floatCalls = 0, doubleCalls = 0;
+  std::string order;  // one letter per draw, in draw order: 'i' Range, 'f' RangeF, 'd' NextDouble
 
  private:
   int32_t lastInt_ = 0;
