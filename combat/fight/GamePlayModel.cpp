@@ -280,6 +280,19 @@ int32_t GamePlayModel::KillExp(const BattleUnit& unit) {
   return RoundToInt32(rate * static_cast<float>(unit.exp));
 }
 
+std::string GamePlayModel::AddLoot(const MixList& loot) {
+  if (loot.empty()) return {};
+  const bool taken = DropModel::Ist().AddDrop(loot);
+  if (EquipModel::Ist().IsFull()) {
+    MessageModel::Show("背包已满，请设置自动分解装备或使用物品！");
+    return {};
+  }
+  // Loot the bag refused is not named as gained.
+  if (!taken) return {};
+  if (loot.size() >= 2) ShowLootPopup(loot);
+  return LootText(loot);
+}
+
 void GamePlayModel::MonsterDie(const Unit& unit) {
   // 1. Loot.
   MixList loot;
@@ -290,17 +303,8 @@ void GamePlayModel::MonsterDie(const Unit& unit) {
     if (unit->type == 3) BossModel::Ist().KillBoss();
     if (unit->type == 9) VipModel::Ist().KillBoss();
   }
-  // 2. Into the loot bag; only loot the bag took is named as gained.
-  std::string lootText;
-  if (!loot.empty()) {
-    const bool taken = DropModel::Ist().AddDrop(loot);
-    if (EquipModel::Ist().IsFull()) {
-      MessageModel::Show("背包已满，请设置自动分解装备或使用物品！");
-    } else if (taken) {
-      lootText = LootText(loot);
-      if (loot.size() >= 2) ShowLootPopup(loot);
-    }
-  }
+  // 2. Into the loot bag.
+  const std::string lootText = AddLoot(loot);
   // 3, 4. Experience and the message.
   const int32_t exp = KillExp(*unit);
   std::string msg;

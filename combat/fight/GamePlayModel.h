@@ -6,6 +6,7 @@
 #include "combat/fight/BattleUnit.h"
 #include "combat/fight/DemageVo.h"
 #include "combat/fight/MonVo.h"
+#include "framework/economy/GoodsVo.h"
 #include "framework/core/JXEventType.h"
 #include "framework/core/Singleton.h"
 #include "framework/core/TimerModel.h"
@@ -62,6 +63,10 @@ class GamePlayModel : public Singleton<GamePlayModel> {
   // Regeneration, every second: the hero, then the monster.
   void OnTimer();
 
+  // A kill's loot into the loot bag; returns the loot text, which names only what the bag took
+  // ("，" and each item's name in its colour). With the equipment bag full it shows the toast
+  // "背包已满，请设置自动分解装备或使用物品！" instead and names nothing.
+  std::string AddLoot(const MixList& loot);
   // The hit chance of a against d: (hit + 10000) / (dge + hit + 10000); 0 for a blind attacker.
   static float HitChance(const BattleUnit& a, const BattleUnit& d);
   // The kill experience of a monster fighter: the experience rates times its experience; 0 for
