@@ -2,10 +2,12 @@
 
 #include "framework/core/Singleton.h"
 
-// The adventure windows (maps and dungeons). Their models come with the stages; until then nothing starts.
+// The adventure windows (maps and dungeons); starts the map and dungeon models at login. The
+// windows come with the team battle.
 class AdventureManager : public BaseManager<AdventureManager> {
  public:
   // Subscribes the login handler to the login-success event.
   void Init();
+  // The login-success handler: the map model, then the dungeon model.
   void LoginHandler();
 };

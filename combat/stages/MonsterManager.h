@@ -2,10 +2,11 @@
 
 #include "framework/core/Singleton.h"
 
-// The boss and drop windows. Their models come with bosses and drops; until then nothing starts.
+// Starts the boss counters and the loot bag at login.
 class MonsterManager : public BaseManager<MonsterManager> {
  public:
   // Subscribes the login handler to the login-success event.
   void Init();
+  // The login-success handler: the boss model, then the drop model.
   void LoginHandler();
 };

@@ -4,16 +4,18 @@
 #include "framework/data/BaseRows.h"
 #include "framework/data/ConfigData.h"
 
-// One skill of a fighter: its id, level and skill row. Its power comes with the skills: until
-// then a skill adds nothing to the hero's power.
+// One skill of a fighter: its id, level, skill row and level row. Its power comes with the
+// skills: until then a skill adds nothing to the hero's power.
 class SkillVo {
  public:
   static constexpr int32_t MAX_LV = 100;
 
   int32_t id = 0;
   int32_t lv = 0;
-  Row<Base_skill> basic;
+  Row<Base_skill> basic;    // the skill row of id; an empty row when the id is missing
+  Row<Base_skill_up> data;  // the level row of (id, lv); an empty row when it is missing
 
+  // SkillVo(0, 0) is the empty skill: no roll weight, no attack bonus.
   SkillVo(int32_t id, int32_t lv);
 
   // The flat power the skill adds: none yet.
