@@ -1,5 +1,7 @@
 #include "combat/fight/GamePlayModel.h"
 
+#include "framework/economy/Reward.h"
+
 #include <algorithm>
 
 #include "combat/challenges/BossModel.h"
@@ -32,8 +34,8 @@ using fightmath::Wide;
 constexpr int32_t M = BasePro::M;
 
 // A loot of several entries opens the reward popup "获得装备" (button "确定", confirming by
-// itself). The popup comes with the goods screens; until then nothing opens.
-void ShowLootPopup(const MixList& loot) {}
+// itself).
+void ShowLootPopup(const MixList& loot) { Reward::Show("获得装备", loot, "确定", true); }
 
 // The loot text: "，" and the coloured name of each equipment item (its quality colour) and
 // goods stack (green); other entries add nothing.
