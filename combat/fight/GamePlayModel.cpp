@@ -1,7 +1,5 @@
 #include "combat/fight/GamePlayModel.h"
 
-#include "framework/economy/Reward.h"
-
 #include <algorithm>
 
 #include "combat/challenges/BossModel.h"
@@ -14,6 +12,7 @@
 #include "combat/fight/Relive.h"
 #include "combat/stages/MapModel.h"
 #include "engine/Random.h"
+#include "framework/economy/Reward.h"
 #include "framework/data/ConfigManager.h"
 #include "framework/economy/GameModel.h"
 #include "framework/ui/ColorUtil.h"
