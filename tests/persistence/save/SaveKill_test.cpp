@@ -50,12 +50,15 @@ TEST_F(SaveTest, AProcessKilledWhileSavingAlwaysLeavesTheLastCompleteSaveOrItsBa
       }
     }
     ::close(fds[1]);
+    // Odd rounds wait for the child's first save, so a busy machine still kills most children
+    // in the middle of their saving rather than before it starts; even rounds may kill at once.
+    int64_t reported = -1, v = 0;
+    if (round % 2 == 1 && ::read(fds[0], &v, sizeof v) == sizeof v) reported = v;
     ::usleep(static_cast<useconds_t>(pause(rng)));
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child saved until it was killed";
-    int64_t reported = -1, v = 0;
     while (::read(fds[0], &v, sizeof v) == sizeof v) reported = v;
     ::close(fds[0]);
 
