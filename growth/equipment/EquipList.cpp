@@ -53,8 +53,7 @@ void EquipList::UpdateView() {
     if (!item || item->pos != static_cast<int32_t>(EQUIP_POS::bag)) continue;
     EquipItem* cell = cellList.CreateItem(layout);
     if (!cell) break;
-    cell->SetData(item);
-    cell->UpdateView();
+    cell->SetData(item);  // refreshes the cell
     cell->menuType = 1;
     cell->ShowRed(model.CheckForUse(item));
     ++filled;
