@@ -2,6 +2,7 @@
 
 #include "framework/economy/GoodsList.h"
 #include "framework/economy/InventoryManager.h"
+#include "growth/equipment/EquipList.h"
 
 REGISTER_COMPONENT(InventoryPanel);
 
@@ -27,13 +28,13 @@ void InventoryPanel::OnDestroy() {
 }
 
 void InventoryPanel::OpenSubView(int32_t index) {
-  if (index == 2) Select(equipList);
+  if (index == 2) Select(equipList->node());
   else if (index == 1) Select(goodsList->node());
 }
 
 void InventoryPanel::Select(engine::Node* view) {
   goodsList->node()->SetActive(goodsList->node() == view);
-  equipList->SetActive(equipList == view);
+  equipList->node()->SetActive(equipList->node() == view);
 }
 
 void InventoryPanel::Close() { node()->SetActive(false); }

@@ -4,15 +4,14 @@
 #include "engine/Template.h"
 #include "engine/Widgets.h"
 
+class EquipList;
 class GoodsList;
 
 // The bag panel with its goods tab and its equipment tab; shown, it starts on the goods tab.
 class InventoryPanel : public engine::Behaviour, public engine::Bindable {
  public:
   GoodsList* goodsList = nullptr;
-  // The equipment tab's content. The equipment bag list comes with the equipment windows;
-  // until then the tab is an empty container.
-  engine::Node* equipList = nullptr;
+  EquipList* equipList = nullptr;
   engine::Button* goodsBtn = nullptr;  // tab buttons and close button; may be left out
   engine::Button* equipBtn = nullptr;
   engine::Button* closeBtn = nullptr;

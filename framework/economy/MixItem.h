@@ -6,17 +6,13 @@
 #include "framework/economy/GoodsVo.h"
 #include "framework/ui/CellList.h"
 
+class EquipItem;
 class GoodsItem;
 
 // One reward entry: its equipment item or its goods stack in the matching inner cell.
 class MixItem : public PooledCell {
  public:
-  // The equipment entry's frame, picture and name. The equipment cell comes with the equipment
-  // windows; until then a plain sub-node shows them.
-  engine::Node* equip = nullptr;
-  engine::Image* equipBg = nullptr;
-  engine::Image* equipPic = nullptr;
-  engine::Text* equipName = nullptr;
+  EquipItem* equip = nullptr;
   GoodsItem* goods = nullptr;
   std::shared_ptr<MixVo> vo;
 
@@ -24,7 +20,4 @@ class MixItem : public PooledCell {
   // An entry with neither an item nor a stack leaves both inner cells as they were; no entry
   // hides the cell.
   void SetData(std::shared_ptr<MixVo> data);
-
- private:
-  void ShowEquip(const EquipVo& item);
 };

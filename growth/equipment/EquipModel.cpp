@@ -48,15 +48,15 @@ std::shared_ptr<EquipVo> EquipModel::GetEquipUsed(int32_t type) const {
   return nullptr;
 }
 
-EquipList EquipModel::GetEquipUsed() const {
-  EquipList worn;
+EquipVoList EquipModel::GetEquipUsed() const {
+  EquipVoList worn;
   for (const auto& item : list)
     if (item && item->pos == kUse) worn.push_back(item);
   return worn;
 }
 
-EquipList EquipModel::GetEquipListByType(int32_t type, int32_t lim_lv) const {
-  EquipList out;
+EquipVoList EquipModel::GetEquipListByType(int32_t type, int32_t lim_lv) const {
+  EquipVoList out;
   for (const auto& item : list) {
     if (!item || item->pos != kBag || item->basic->type != type) continue;
     if (lim_lv > 0 && item->basic->level > lim_lv) continue;
@@ -118,7 +118,7 @@ int32_t EquipModel::BagNum() const {
   return n;
 }
 
-void EquipModel::SetData(EquipList _list) {
+void EquipModel::SetData(EquipVoList _list) {
   std::erase(_list, nullptr);
   list = std::move(_list);
   event_updateList.Invoke();
@@ -206,7 +206,7 @@ int32_t EquipModel::BreakEquip(const std::shared_ptr<EquipVo>& item, int32_t min
   if (list.empty()) return 0;
   // Only an item that the list holds is dismantled, and it leaves the list: an item from
   // elsewhere is never paid for.
-  EquipList candidates;
+  EquipVoList candidates;
   if (item) {
     if (Holds(item)) candidates.push_back(item);
   } else {

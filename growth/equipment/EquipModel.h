@@ -13,7 +13,7 @@
 
 class ForgeVo;
 
-using EquipList = std::vector<std::shared_ptr<EquipVo>>;
+using EquipVoList = std::vector<std::shared_ptr<EquipVo>>;
 
 // Every item the player owns, in the bag and worn, in one list in bag-view order. At most one
 // item per slot type is worn. Lookups walk the list in order, so the order decides ties.
@@ -23,7 +23,7 @@ class EquipModel : public Singleton<EquipModel> {
   static inline JXEventType<std::shared_ptr<EquipVo>> event_updateVo;  // one item changed
   static inline JXEventType<> event_EquipChange;                       // the worn set or a worn item changed
 
-  EquipList list;
+  EquipVoList list;
   int32_t MaxNum = 120;  // bag capacity
   bool newNum = false;   // the list changed since the last automatic dismantling
 
@@ -37,9 +37,9 @@ class EquipModel : public Singleton<EquipModel> {
   // The worn item of a slot type, or none.
   std::shared_ptr<EquipVo> GetEquipUsed(int32_t type) const;
   // Every worn item, in list order.
-  EquipList GetEquipUsed() const;
+  EquipVoList GetEquipUsed() const;
   // The bag items of a slot type in list order; with lim_lv > 0 only those of row level up to it.
-  EquipList GetEquipListByType(int32_t type, int32_t lim_lv) const;
+  EquipVoList GetEquipListByType(int32_t type, int32_t lim_lv) const;
   // The first bag item of the slot type that the hero may wear and whose own power beats the
   // worn item's (and every earlier candidate's); none when nothing beats the worn item.
   std::shared_ptr<EquipVo> BestEquipOnBag(int32_t type) const;
@@ -58,7 +58,7 @@ class EquipModel : public Singleton<EquipModel> {
   bool IsFull() const { return BagNum() >= MaxNum; }
 
   // Replaces the whole list (loading a save) and raises event_updateList.
-  void SetData(EquipList _list);
+  void SetData(EquipVoList _list);
   // One item: an item of the same id is replaced in place and reported (UpdateEquipVo);
   // otherwise the item is appended and event_updateList raised. Nothing for none.
   void SetData(const std::shared_ptr<EquipVo>& item);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <array>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -73,4 +74,16 @@ class EquipVo : public BasePro {
   // The forge record that applies: the other player's, the preview's, the slot's while worn,
   // and an empty one in the bag.
   std::shared_ptr<ForgeVo> ForgeData() const;
+
+  // Texts for the cells, tooltips and forge panels. `space` is put before every line.
+  // The base attributes (attack, defence, life as Calculate scaled them), then the row's
+  // percent stats in purple and the star row's in red.
+  std::string GetAttrString() const { return GetAttrString(""); }
+  std::string GetAttrString(const std::string& space) const;
+  // The percent stats of a stat block, one line each, led by a line break; empty when none.
+  static std::string GetPerStr(const BasePro& pro, const std::string& space);
+  // One line per extra attribute: its grade word, stat name and value.
+  std::string GetEnchantString(const std::string& space) const;
+  static std::string TypeName(int32_t type);
+  static std::string QualityName(int32_t color);
 };

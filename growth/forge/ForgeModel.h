@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/core/JXEventType.h"
@@ -32,6 +33,12 @@ class ForgeVo : public BasePro {
   void Calculate();
   // A new configured record with the slot type and four levels of vo (not max_star).
   static std::shared_ptr<ForgeVo> CopyData(const ForgeVo& vo);
+
+  // The tooltip's lines of the four rows in force; `space` is put before every line.
+  std::string GetStrenString(const std::string& space) const;
+  std::string GetGemString(const std::string& space) const;
+  std::string GetRefineString(const std::string& space) const;
+  std::string GetSoulString(const std::string& space) const;
 };
 
 using ForgeList = std::vector<std::shared_ptr<ForgeVo>>;

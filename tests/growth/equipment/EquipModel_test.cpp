@@ -154,7 +154,7 @@ TEST_F(EquipModelTest, TheSlotsForgeRecordCountsOnlyWhileWorn) {
   EXPECT_EQ(bagged->power, bagged->bp);
 
   // A forge record that changes recomputes the item worn in its slot type.
-  model.SetData(EquipList{bagged, worn});
+  model.SetData(EquipVoList{bagged, worn});
   log.clear();
   auto slot = ForgeVo::CopyData(*ForgeModel::Ist().GetData(1));
   slot->atk = 20;  // as if a level had been raised
@@ -195,7 +195,7 @@ TEST_F(EquipModelTest, WornItemsSumIsTheHerosEquipmentSource) {
   auto sword = Make(110001, EQUIP_POS::use);
   auto coat = Make(160001, EQUIP_POS::use, 1);
   auto spare = Make(120001, EQUIP_POS::bag);
-  model.SetData(EquipList{sword, spare, coat});
+  model.SetData(EquipVoList{sword, spare, coat});
   EXPECT_EQ(log, (std::vector<std::string>{"list"}));
 
   const BasePro sum = model.CalcHeroEquip();
@@ -204,7 +204,7 @@ TEST_F(EquipModelTest, WornItemsSumIsTheHerosEquipmentSource) {
   EXPECT_EQ(sum.mhp, 1000 + 625);
   EXPECT_EQ(model.GetEquipUsed(6), coat);
   EXPECT_EQ(model.GetEquipUsed(2), nullptr);
-  EXPECT_EQ(model.GetEquipUsed(), (EquipList{sword, coat}));
+  EXPECT_EQ(model.GetEquipUsed(), (EquipVoList{sword, coat}));
   EXPECT_EQ(model.BagNum(), 1);
   EXPECT_FALSE(model.IsFull());
 
@@ -253,21 +253,21 @@ TEST_F(EquipModelTest, WearingSwapsTheSlotsItemAndTakingOffReturnsIt) {
   auto spare = Make(120001, EQUIP_POS::bag);
   auto coat = Make(160001, EQUIP_POS::bag);
   auto heavy = Make(130001, EQUIP_POS::bag);
-  model.SetData(EquipList{sword, spare, coat, heavy});
+  model.SetData(EquipVoList{sword, spare, coat, heavy});
   log.clear();
 
   ASSERT_TRUE(model.OnEquip(sword->id));
   EXPECT_EQ(sword->pos, static_cast<int32_t>(EQUIP_POS::use));
   EXPECT_EQ(sword->atk, 107) << "the slot's forge record counts once worn";
   EXPECT_EQ(log, (std::vector<std::string>{"equip", "vo" + std::to_string(sword->id), "list"}));
-  EXPECT_EQ(model.list, (EquipList{sword, spare, coat, heavy})) << "the worn item keeps its place";
+  EXPECT_EQ(model.list, (EquipVoList{sword, spare, coat, heavy})) << "the worn item keeps its place";
   EXPECT_EQ(HeroModel::Ist().data->equipPro.atk, 107) << "the hero recomputes on the change";
 
   ASSERT_TRUE(model.OnEquip(spare->id));
   EXPECT_EQ(sword->pos, static_cast<int32_t>(EQUIP_POS::bag));
   EXPECT_EQ(sword->atk, 100);
   EXPECT_EQ(sword->power, sword->bp) << "back in the bag, no forge bonus";
-  EXPECT_EQ(model.list, (EquipList{spare, coat, heavy, sword})) << "the replaced item goes to the end";
+  EXPECT_EQ(model.list, (EquipVoList{spare, coat, heavy, sword})) << "the replaced item goes to the end";
   EXPECT_EQ(model.GetEquipUsed(1), spare);
   EXPECT_EQ(HeroModel::Ist().data->equipPro.atk, 17);
 
@@ -359,7 +359,7 @@ TEST_F(EquipModelTest, BestBagItemAndUpgradeMark) {
   auto tooHigh = withBp(130001, EQUIP_POS::bag, 5, 9000);  // row level 30
   auto red = withBp(110001, EQUIP_POS::bag, 5, 1500);
   auto weak = withBp(110001, EQUIP_POS::bag, 0, 10);
-  model.SetData(EquipList{wornOrange, weak, purple, tooHigh, purpleTwin, red});
+  model.SetData(EquipVoList{wornOrange, weak, purple, tooHigh, purpleTwin, red});
 
   EXPECT_FALSE(model.CheckForUse(purple)) << "purple never marks over a worn orange";
   EXPECT_TRUE(model.CheckForUse(red));
@@ -389,13 +389,13 @@ TEST_F(EquipModelTest, SortingAndListQueries) {
   auto neck = Make(140001, EQUIP_POS::bag);       // slot 2, level 1
   swordBlue->SetStar(3);
   coat->SetStar(2);
-  model.SetData(EquipList{coat, heavy, swordBlue, neck, swordWhite});
+  model.SetData(EquipVoList{coat, heavy, swordBlue, neck, swordWhite});
   EXPECT_EQ(model.StarNum(), 5) << "bag and worn";
-  EXPECT_EQ(model.GetEquipListByType(1, 0), (EquipList{heavy, swordBlue})) << "bag items only, list order";
-  EXPECT_EQ(model.GetEquipListByType(1, 10), (EquipList{swordBlue}));
+  EXPECT_EQ(model.GetEquipListByType(1, 0), (EquipVoList{heavy, swordBlue})) << "bag items only, list order";
+  EXPECT_EQ(model.GetEquipListByType(1, 10), (EquipVoList{swordBlue}));
   log.clear();
   model.SortEquip();
-  EXPECT_EQ(model.list, (EquipList{swordWhite, swordBlue, heavy, neck, coat}));
+  EXPECT_EQ(model.list, (EquipVoList{swordWhite, swordBlue, heavy, neck, coat}));
   EXPECT_EQ(log, (std::vector<std::string>{"list"}));
   EXPECT_EQ(EquipModel::CompareEquip(swordBlue, swordBlue), 0);
 }
@@ -406,11 +406,11 @@ TEST_F(EquipModelTest, DismantlingAMixedBag) {
   auto orange = Make(140001, EQUIP_POS::bag, 4);
   auto purple = Make(140001, EQUIP_POS::bag, 3);
   auto wornBlue = Make(140001, EQUIP_POS::use, 2);
-  model.SetData(EquipList{lockedOrange, orange, purple, wornBlue});
+  model.SetData(EquipVoList{lockedOrange, orange, purple, wornBlue});
   log.clear();
 
   EXPECT_EQ(model.BreakEquip(nullptr, 4), 2);
-  EXPECT_EQ(model.list, (EquipList{lockedOrange, wornBlue}));
+  EXPECT_EQ(model.list, (EquipVoList{lockedOrange, wornBlue}));
   EXPECT_EQ(GoodsModel::Ist().GetNum(11), 50) << "purple: stone 10 × 5";
   EXPECT_EQ(GoodsModel::Ist().GetNum(12), 3) << "orange: its black iron ore";
   EXPECT_EQ(Toasts(), (std::vector<std::string>{"获得50铁矿石", "获得黑铁矿石x3"}));
@@ -443,7 +443,7 @@ TEST_F(EquipModelTest, DismantlingAMixedBag) {
 TEST_F(EquipModelTest, DismantlingPaysOnlyForAnItemTheBagHolds) {
   auto held = Make(150001, EQUIP_POS::bag, 1);
   auto red = Make(150001, EQUIP_POS::bag, 5);
-  model.SetData(EquipList{held, red});
+  model.SetData(EquipVoList{held, red});
   auto stranger = Make(150001, EQUIP_POS::bag, 1);
   stranger->id = held->id;  // even one that looks like a held item
   log.clear();
@@ -458,7 +458,7 @@ TEST_F(EquipModelTest, DismantlingPaysOnlyForAnItemTheBagHolds) {
   EXPECT_FALSE(model.SellEquip(red)) << "red items are never dismantled";
   EXPECT_TRUE(model.SellEquip(held));
   EXPECT_EQ(GoodsModel::Ist().GetNum(11), 8);
-  EXPECT_EQ(model.list, (EquipList{red}));
+  EXPECT_EQ(model.list, (EquipVoList{red}));
   EXPECT_FALSE(model.SellEquip(held)) << "gone: a second sale pays nothing";
   EXPECT_EQ(GoodsModel::Ist().GetNum(11), 8);
 }
@@ -490,7 +490,7 @@ TEST_F(EquipModelTest, AutoSellAtAndAroundTheThreshold) {
   for (const auto& c : cases) {
     SettingModel::sell_equip_color = c.threshold;
     auto item = Make(140001, c.pos, c.color, c.locked);
-    model.SetData(EquipList{item});
+    model.SetData(EquipVoList{item});
     ASSERT_TRUE(model.newNum);
     second.time = 0;
     TimerModel::Ist().Update(0.5f);
@@ -502,7 +502,7 @@ TEST_F(EquipModelTest, AutoSellAtAndAroundTheThreshold) {
 
   // A run only follows a list change.
   SettingModel::sell_equip_color = 0;
-  model.SetData(EquipList{});
+  model.SetData(EquipVoList{});
   TimerModel::Ist().Update(1.0f);
   ASSERT_FALSE(model.newNum);
   model.list.push_back(Make(150001, EQUIP_POS::bag));  // no event

@@ -277,7 +277,7 @@ TEST_F(HeroModelTest, SourceEventsRecomputeTheHero) {
   worn->Calculate();
   auto bagged = std::make_shared<EquipVo>(110001, EQUIP_POS::bag);
   bagged->Calculate();
-  EquipModel::Ist().SetData(EquipList{worn, bagged});
+  EquipModel::Ist().SetData(EquipVoList{worn, bagged});
 
   HeroVo& h = *model.data;
   ClearLog();

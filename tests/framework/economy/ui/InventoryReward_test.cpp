@@ -12,6 +12,8 @@
 #include "framework/economy/InventoryPanel.h"
 #include "framework/economy/MixItem.h"
 #include "framework/economy/Reward.h"
+#include "growth/equipment/EquipItem.h"
+#include "growth/equipment/EquipList.h"
 #include "tests/framework/economy/ui/GoodsUiFixture.h"
 
 using engine::Node;
@@ -48,31 +50,30 @@ TEST_F(BagPanelTest, OpensOnTheMenuLayerOnTheAskedTabAndStartsOnGoodsWhenShownAg
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->node()->parent(), main->menuLayer);
   EXPECT_TRUE(panel->goodsList->node()->activeSelf());
-  EXPECT_FALSE(panel->equipList->activeSelf());
+  EXPECT_FALSE(panel->equipList->node()->activeSelf());
 
   panel->OpenSubView(2);
   EXPECT_FALSE(panel->goodsList->node()->activeSelf());
-  EXPECT_TRUE(panel->equipList->activeSelf());
-  EXPECT_EQ(panel->equipList->childCount(), 0u) << "the equipment tab is an empty container for now";
+  EXPECT_TRUE(panel->equipList->node()->activeSelf());
   panel->OpenSubView(7);
-  EXPECT_TRUE(panel->equipList->activeSelf()) << "another index changes nothing";
+  EXPECT_TRUE(panel->equipList->node()->activeSelf()) << "another index changes nothing";
   panel->OpenSubView(1);
   EXPECT_TRUE(panel->goodsList->node()->activeSelf());
 
   ASSERT_TRUE(panel->equipBtn->Click());
-  EXPECT_TRUE(panel->equipList->activeSelf());
+  EXPECT_TRUE(panel->equipList->node()->activeSelf());
   ASSERT_TRUE(panel->closeBtn->Click());
   EXPECT_FALSE(panel->node()->activeSelf());
   // Closed on the equipment tab; opened again with an index that selects nothing.
   Node* other = Node::Create("otherPanel", main->menuLayer);
   EXPECT_EQ(Open(0), panel) << "kept, not made again";
   EXPECT_TRUE(panel->goodsList->node()->activeSelf());
-  EXPECT_FALSE(panel->equipList->activeSelf());
+  EXPECT_FALSE(panel->equipList->node()->activeSelf());
   EXPECT_EQ(panel->node()->GetSiblingIndex(), static_cast<int>(main->menuLayer->childCount()) - 1) << "in front";
   EXPECT_NE(other, nullptr);
 
   Open(2);
-  EXPECT_TRUE(panel->equipList->activeSelf());
+  EXPECT_TRUE(panel->equipList->node()->activeSelf());
 }
 
 TEST_F(BagPanelTest, GoodsTabShowsTheBagInOrderAndFollowsItsChangesWhileShown) {
@@ -130,16 +131,17 @@ TEST_F(RewardTest, EntriesShowInTheirCellsAndAMissingEntryHidesItsCell) {
   EXPECT_EQ(Reward::ist->cellList.size(), 3u);
   EXPECT_EQ(cells[0]->vo, list[0]);
   EXPECT_TRUE(cells[0]->goods->node()->activeSelf());
-  EXPECT_FALSE(cells[0]->equip->activeSelf());
+  EXPECT_FALSE(cells[0]->equip->node()->activeSelf());
   EXPECT_EQ(cells[0]->goods->vo, list[0]->gvo);
   EXPECT_EQ(cells[0]->goods->num->text, "3");
 
   EXPECT_EQ(cells[1]->vo, list[2]);
-  EXPECT_TRUE(cells[1]->equip->activeSelf());
+  EXPECT_TRUE(cells[1]->equip->node()->activeSelf());
   EXPECT_FALSE(cells[1]->goods->node()->activeSelf());
-  EXPECT_EQ(cells[1]->equipBg->sprite, "Goods/color_3");
-  EXPECT_EQ(cells[1]->equipPic->sprite, "Goods/110");
-  EXPECT_EQ(cells[1]->equipName->text, "<color=#ff00ff>青铜剑</color>");
+  EXPECT_EQ(cells[1]->equip->vo, list[2]->evo);
+  EXPECT_EQ(cells[1]->equip->colorBg->sprite, "Goods/color_3");
+  EXPECT_EQ(cells[1]->equip->pic->sprite, "Goods/110");
+  EXPECT_EQ(cells[1]->equip->menuType, 0) << "a reward cell's tooltip is read-only";
 
   EXPECT_EQ(cells[2]->vo, list[3]) << "an empty entry still has its cell";
 

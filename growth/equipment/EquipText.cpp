@@ -1,0 +1,152 @@
+// The texts of equipment items and forge records that the cells, tooltips and forge panels show.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "framework/ui/ColorUtil.h"
+#include "growth/equipment/EquipVo.h"
+#include "growth/forge/ForgeModel.h"
+#include "growth/hero/FloatRound.h"
+
+namespace {
+
+void TrimLineBreaks(std::string& s) {
+  while (!s.empty() && s.back() == '\n') s.pop_back();
+}
+
+// value / 100 as a decimal number without trailing zeros: 150 gives "1.5", 200 gives "2".
+std::string Hundredths(int64_t value) {
+  const bool negative = value < 0;
+  const uint64_t mag = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  std::string out = (negative ? "-" : "") + std::to_string(mag / 100);
+  const uint64_t rest = mag % 100;
+  if (rest != 0) {
+    out += '.';
+    out += static_cast<char>('0' + rest / 10);
+    if (rest % 10 != 0) out += static_cast<char>('0' + rest % 10);
+  }
+  return out;
+}
+
+// "攻击  " value lines of the flat stats of a forge row.
+template <class Row>
+std::string FlatLines(const Row* row, const std::string& space) {
+  std::string s;
+  if (!row) return s;
+  if (row->atk > 0) s += space + "攻击  " + std::to_string(row->atk) + "\n";
+  if (row->def > 0) s += space + "防御  " + std::to_string(row->def) + "\n";
+  if (row->mhp > 0) s += space + "生命  " + std::to_string(row->mhp) + "\n";
+  TrimLineBreaks(s);
+  return s;
+}
+
+// The label of an extra attribute by its stat type; empty outside 1..17.
+std::string_view EnchantLabel(int32_t type) {
+  static constexpr std::array<std::string_view, 17> kLabels = {
+      "(攻击 +",     "(防御 +",     "(生命 +",     "(闪避 +",     "(命中 +",   "(暴击 +",
+      "(抗暴 +",     "(暴击伤害 +", "(暴伤减免 +", "(麻痹概率 +", "(麻痹抵抗 +", "(伤害增加 +",
+      "(受伤减免 +", "(攻击 +",     "(防御 +",     "(生命 +",     "(生命恢复 +"};
+  return type >= 1 && type <= 17 ? kLabels[static_cast<size_t>(type - 1)] : std::string_view();
+}
+
+}  // namespace
+
+std::string EquipVo::TypeName(int32_t type) {
+  switch (type) {
+    case 1: return "武器";
+    case 2: return "项链";
+    case 3: return "手套";
+    case 4: return "戒指";
+    case 5: return "头盔";
+    case 6: return "衣服";
+    case 7: return "腰带";
+    case 8: return "鞋子";
+    default: return "通用";
+  }
+}
+
+std::string EquipVo::QualityName(int32_t color) {
+  switch (color) {
+    case 1: return "绿色";
+    case 2: return "蓝色";
+    case 3: return "紫色";
+    case 4: return "橙色";
+    case 5: return "红色";
+    default: return "普通";
+  }
+}
+
+std::string EquipVo::GetAttrString(const std::string& space) const {
+  const Base_equip empty;
+  const Base_equip& row = basic ? *basic : empty;
+  std::string s;
+  // The numbers Calculate put into the item.
+  if (row.atk > 0) s += space + "攻击:  " + std::to_string(RoundToInt32(forgeAdd * static_cast<float>(row.atk))) + "\n";
+  if (row.def > 0) s += space + "防御:  " + std::to_string(RoundToInt32(forgeAdd * static_cast<float>(row.def))) + "\n";
+  if (row.mhp > 0) s += space + "生命:  " + std::to_string(RoundToInt64(forgeAdd * static_cast<float>(row.mhp))) + "\n";
+  TrimLineBreaks(s);
+  const Base_star noStar;
+  s += ColorUtil::SetTextStrColor(GetPerStr(row, space), COLOR_TYPE::purple);
+  s += ColorUtil::SetTextStrColor(GetPerStr(starBasic ? *starBasic : noStar, space), COLOR_TYPE::red);
+  return s;
+}
+
+std::string EquipVo::GetPerStr(const BasePro& pro, const std::string& space) {
+  const struct {
+    int32_t value;
+    const char* label;
+  } fields[] = {
+      {pro.atk_per, "攻击: +"}, {pro.def_per, "防御: +"}, {pro.hp_per, "生命: +"},
+      {pro.hit, "命中: +"},     {pro.dge, "闪避: +"},     {pro.crit, "暴击: +"},
+      {pro.ten, "抗暴: +"},     {pro.crit_atk, "暴击伤害: "}, {pro.crit_def, "暴伤减免: "},
+  };
+  std::string s = "\n";
+  for (const auto& f : fields)
+    if (f.value > 0) s += space + f.label + std::to_string(f.value / 100) + "%\n";
+  TrimLineBreaks(s);
+  return s;
+}
+
+std::string EquipVo::GetEnchantString(const std::string& space) const {
+  std::string s;
+  for (const Enchant& e : enchatList) {
+    std::string grade;
+    for (size_t i = 0; i < enchanProValue.size(); ++i) {
+      if (e.flow >= enchanProValue[i]) {
+        grade = enchantPro[i];
+        break;
+      }
+    }
+    const std::string label(EnchantLabel(e.type));
+    if (e.type >= 1 && e.type <= 3) s += space + grade + label + std::to_string(e.value) + ")\n";
+    else if (e.type >= 4 && e.type <= 17) s += space + grade + label + std::to_string(e.value / 100) + "%)\n";
+    else s += std::to_string(e.type);
+  }
+  TrimLineBreaks(s);
+  return s;
+}
+
+std::string ForgeVo::GetStrenString(const std::string& space) const { return FlatLines(base_stren.get(), space); }
+std::string ForgeVo::GetGemString(const std::string& space) const { return FlatLines(base_gem.get(), space); }
+std::string ForgeVo::GetRefineString(const std::string& space) const { return FlatLines(base_refine.get(), space); }
+
+std::string ForgeVo::GetSoulString(const std::string& space) const {
+  std::string s;
+  if (!base_soul) return s;
+  const Base_soul& row = *base_soul;
+  if (row.atk > 0) s += space + "攻击  " + std::to_string(row.atk) + "\n";
+  if (row.def > 0) s += space + "防御  " + std::to_string(row.def) + "\n";
+  if (row.mhp > 0) s += space + "生命  " + std::to_string(row.mhp) + "\n";
+  const struct {
+    int32_t value;
+    const char* label;
+  } rates[] = {
+      {row.atk_per, "攻击  +"}, {row.def_per, "防御  +"}, {row.hp_per, "生命  +"}, {row.hit, "命中  +"},
+      {row.dge, "闪避  +"},     {row.crit, "暴击  +"},    {row.ten, "抗暴  +"},
+  };
+  for (const auto& r : rates)
+    if (r.value > 0) s += space + r.label + Hundredths(r.value) + "%\n";
+  TrimLineBreaks(s);
+  return s;
+}

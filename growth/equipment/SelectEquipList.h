@@ -1,0 +1,58 @@
+#pragma once
+#include <memory>
+
+#include "engine/Template.h"
+#include "engine/Widgets.h"
+#include "framework/core/JXEventType.h"
+#include "framework/ui/CellList.h"
+#include "growth/equipment/EquipModel.h"
+#include "growth/equipment/EquipVo.h"
+
+class EquipItem;
+
+// One candidate of the selection list: the item's cell and its name, power, level and quality.
+class SelectEquipItem : public PooledCell {
+ public:
+  JXEventType<SelectEquipItem*> Event_OnClick;
+  engine::Text* msg = nullptr;
+  EquipItem* item = nullptr;
+  std::shared_ptr<EquipVo> vo;
+
+  void SetData(std::shared_ptr<EquipVo> data);
+  const std::shared_ptr<EquipVo>& GetData() const { return vo; }
+  void OnSelectClick();
+  // Hiding also clears the click event.
+  void SetIsHide(bool value) override;
+
+  void Bind(engine::Binder& b) override;
+  void Awake() override;
+  void OnDestroy() override;
+};
+
+// The window that offers candidate items for a slot, on the window layer. A choice raises
+// Event_OnSelectData with the item and closes the window unless a handler opened it again;
+// hiding the window clears the event, so a handler lives for one opening.
+class SelectEquipList : public engine::Behaviour, public engine::Bindable {
+ public:
+  JXEventType<std::shared_ptr<EquipVo>> Event_OnSelectData;
+  engine::Node* box = nullptr;  // cell container
+  engine::Button* closeBtn = nullptr;  // may be left out
+  CellList<SelectEquipItem> cellList{ResourceType::Root, "UI/Items/SelectEquipItem"};
+  bool isOpen = false;
+
+  // The one window, made hidden on first use; null when it cannot be made.
+  static SelectEquipList* Ist();
+  static bool Exists() { return ist_ != nullptr; }
+  // Shows the items, the last first; an empty list only shows the toast "没有合适的装备".
+  void OpenView(const EquipVoList& list);
+  void OnItemClick(SelectEquipItem* cell);
+  void Hide();
+
+  void Bind(engine::Binder& b) override;
+  void Awake() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  static inline SelectEquipList* ist_ = nullptr;
+};
