@@ -173,10 +173,14 @@ float LayoutGroup::ForceLayout() {
     for (size_t i = 0; i < kids.size(); ++i) {
       float ch = kids[i]->size.y;
       if (childControlHeight) {
-        float textH = 0;
-        for (Text* t : kids[i]->GetComponentsInChildren<Text>(false)) textH = std::max(textH, t->PreferredHeight());
-        ch = std::max(ch, textH);
-        kids[i]->size.y = ch;
+        // A child with texts is as tall as its tallest text needs, growing or shrinking with it.
+        auto texts = kids[i]->GetComponentsInChildren<Text>(false);
+        if (!texts.empty()) {
+          float textH = 0;
+          for (Text* t : texts) textH = std::max(textH, t->PreferredHeight());
+          ch = textH;
+          kids[i]->size.y = ch;
+        }
       }
       kids[i]->localPosition = {0, -h, 0};
       h += ch + (i + 1 < kids.size() ? spacing.y : 0);

@@ -123,7 +123,7 @@ class LayoutGroup : public Behaviour {
   Vec2 cellSize{100, 100};
   Vec2 spacing;
   int constraintCount = 0;  // grid columns; 0: as many as fit the width
-  bool childControlHeight = false;  // vertical: each child as tall as its texts need
+  bool childControlHeight = false;  // vertical: a child with texts as tall as they need
   // Positions the children and sets the node's height to the content height; returns it.
   float ForceLayout();
   float contentHeight() const { return contentHeight_; }

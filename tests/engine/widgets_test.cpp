@@ -109,3 +109,18 @@ TEST(Widgets, AnimatorAndAudioRecordWhatWasAsked) {
   s->PlayOneShot("click");
   EXPECT_EQ(s->played, (std::vector<std::string>{"bgm", "click"}));
 }
+
+TEST(Widgets, FittedChildrenShrinkWhenTheirTextGetsShorter) {
+  Node* list = Node::Create("list");
+  list->size = {48, 0};
+  auto* v = list->AddComponent<LayoutGroup>();
+  v->childControlHeight = true;
+  Node* row = Node::Create("row", list);
+  row->size = {48, 0};
+  auto* t = row->AddComponent<Text>();
+  t->text = "一二三四五";
+  float tall = v->ForceLayout();
+  t->text = "一";
+  EXPECT_LT(v->ForceLayout(), tall);
+  EXPECT_FLOAT_EQ(row->size.y, 24 * 1.2f);
+}

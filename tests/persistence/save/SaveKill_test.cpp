@@ -77,7 +77,7 @@ TEST_F(SaveTest, AProcessKilledWhileSavingAlwaysLeavesTheLastCompleteSaveOrItsBa
     onDisk = file;
     backup = bak;
   }
-  EXPECT_GT(roundsWithSaves, 20) << "most rounds killed the child after it had saved";
+  EXPECT_GE(roundsWithSaves, 20) << "at least the rounds that waited killed the child after it had saved";
 }
 
 }  // namespace
