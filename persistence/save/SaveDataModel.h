@@ -10,7 +10,13 @@
 #include "persistence/save/SaveJson.h"
 #include "persistence/save/SaveSections.h"
 
+class Enchant;
+class EquipVo;
+class ForgeVo;
 class GoodsVo;
+class HeroVo;
+class MapVo;
+class SkillVo;
 
 // The player's whole game in one local file per game server: one compact JSON object, UTF-8
 // with a byte-order mark, whose first key "vercode" holds the integrity code (the first 16 hex
@@ -106,6 +112,40 @@ class SaveDataModel : public Singleton<SaveDataModel> {
   // The records of an array, null elements skipped, sorted by goods id (stable); null gives
   // an empty list.
   static std::vector<std::shared_ptr<GoodsVo>> ParseGoodsList(const JsonValue& v);
+
+  // Sections of the equipment counter and the maps.
+  static void AutoIncrementData(JsonWriter& w);
+  static void ParseAutoIncrement(const JsonValue& v, SaveLoad& load);
+  static void SaveMapModel(JsonWriter& w);
+  static void ParseMapModel(const JsonValue& v, SaveLoad& load);
+  // The records of the hero, its skills, the equipment, its extra attributes and the forge
+  // slots, shared with the team snapshot. Each writer gives null for no record, each list
+  // writer null for an empty list. Each reader checks every key its record requires (throwing
+  // SaveFault) and completes the record from the static data; a list reader skips null
+  // elements and gives an empty list for null. A null hero value gives no hero.
+  static void ParseVo(JsonWriter& w, const std::shared_ptr<HeroVo>& vo);
+  static std::shared_ptr<HeroVo> ParseHeroVo(const JsonValue& v);
+  static void ParseVo(JsonWriter& w, const std::shared_ptr<SkillVo>& vo);
+  static void ParseList(JsonWriter& w, const std::vector<std::shared_ptr<SkillVo>>& list);
+  static std::shared_ptr<SkillVo> ParseSkillVo(const JsonValue& v);
+  static std::vector<std::shared_ptr<SkillVo>> ParseSkillList(const JsonValue& v);
+  // An equipment record read takes a fresh number from AutoIncrement before its saved number
+  // is put back, so the counter moves on by one per record read.
+  static void ParseVo(JsonWriter& w, const std::shared_ptr<EquipVo>& vo);
+  static void ParseList(JsonWriter& w, const std::vector<std::shared_ptr<EquipVo>>& list);
+  static std::shared_ptr<EquipVo> ParseEquipVo(const JsonValue& v);
+  static std::vector<std::shared_ptr<EquipVo>> ParseEquipList(const JsonValue& v);
+  static void ParseVo(JsonWriter& w, const Enchant& e);
+  static void ParseList(JsonWriter& w, const std::vector<Enchant>& list);
+  static Enchant ParseEnchant(const JsonValue& v);
+  static std::vector<Enchant> ParseEnchantList(const JsonValue& v);
+  static void ParseVo(JsonWriter& w, const std::shared_ptr<ForgeVo>& vo);
+  static void ParseList(JsonWriter& w, const std::vector<std::shared_ptr<ForgeVo>>& list);
+  static std::shared_ptr<ForgeVo> ParseForgeVo(const JsonValue& v);
+  static std::vector<std::shared_ptr<ForgeVo>> ParseForgeList(const JsonValue& v);
+  // A boss map's respawn state: "id", "ft" and "pass".
+  static void ParseVo(JsonWriter& w, const std::shared_ptr<MapVo>& vo);
+  static void ParseList(JsonWriter& w, const std::vector<std::shared_ptr<MapVo>>& list);
 
  private:
   friend class Singleton<SaveDataModel>;

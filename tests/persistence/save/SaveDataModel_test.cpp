@@ -8,6 +8,7 @@
 
 #include "engine/Application.h"
 #include "engine/Time.h"
+#include "combat/stages/MapModel.h"
 #include "framework/adverts/AdvertModel.h"
 #include "framework/core/ServerTime.h"
 #include "framework/core/TimerModel.h"
@@ -165,13 +166,16 @@ void Scramble() {
 
 TEST_F(SaveTest, TheSaveTextIsFixedByteForByteAndSealedByItsCode) {
   SetIdentity();
+  MapModel::Ist().list.clear();  // no map states, so no boss maps to list
   const std::string expected =
       R"({"vercode":"Vk7qR2pLx9Tm4WcZ","version":10042,"localcav":0,"localconsume":0,"lkey":"ABCD1234",)"
       R"("pkey":"JX-ABCDE-FGHIJ","name":"\u52C7\u8005\"1\"","accType":0,"accName":"","pwd":"",)"
-      R"("sg":"a\\b\n\uD83D\uDE00","gametime":0,"time":0,"goods":null,)"
+      R"("sg":"a\\b\n\uD83D\uDE00","gametime":0,"time":0,"auto_id":{"GoodsId":0},"goods":null,)"
       R"("player":{"gold":0,"gem":0,"voucher":0,"gbox":0,"points":0,"credit":0,"lc":0,"timber":0,"mineral":0,)"
       R"("pelt":0,"stone":0,"dieNum":0,"cost_gold":0,"adv_num":0,"b0":0,"b1":0,"b2":0,"b3":0,"b4":0,"gf":0,)"
-      R"("draw_num":0,"draw_reward":0,"draw_ts":0},)"
+      R"("draw_num":0,"draw_reward":0,"draw_ts":0},"equip":null,"forge":null,)"
+      R"("hero":{"lv":1,"body":0,"exp":0,"life":0,"defs":0,"gbadge":0,"atks":0,"atks1":0,"atks2":0,"atks3":0,)"
+      R"("atks4":0,"skill":null},"map":{"id":101,"boss":null,"boss_id":0},)"
       R"("advert":{"ts":0,"shop":0,"on":0,"mn":0,"boss":0,"vboss":0,"brn":0,"prac":0,"drn":0,"dmn":0,"trn":0},)"
       R"("set":{"sc":0,"sp":0}})";
   EXPECT_EQ(SaveDataModel::GameData(), expected);
@@ -430,7 +434,7 @@ TEST_F(SaveTest, KeysInAnyOrderUnknownKeysAndNullsLoad) {
   PlayedGame();
   const std::string text = Placeholder(
       R"(,"set":{"sp":0,"xx":[1,{"y":2}]},"dragon":{"lv":9},"dun_dg":[1],"player":null,"goods":null,)"
-      R"("advert":{"shop":null,"on":4},"hero":"not ours yet","player":{"gem":1,"gem":2,"future":1.5},"name":"新")");
+      R"("advert":{"shop":null,"on":4},"tower":"not ours yet","player":{"gem":1,"gem":2,"future":1.5},"name":"新")");
   ASSERT_TRUE(SaveDataModel::ReadGame(text));
   EXPECT_EQ(SettingModel::is_speed, 0);
   EXPECT_EQ(SettingModel::sell_equip_color, 3) << "an absent key leaves the field";
