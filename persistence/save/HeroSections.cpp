@@ -240,14 +240,14 @@ void SaveDataModel::ParseVo(JsonWriter& w, const std::shared_ptr<EquipVo>& vo) {
   w.EndObject();
 }
 
-void SaveDataModel::ParseList(JsonWriter& w, const EquipList& list) { WriteList(w, list); }
+void SaveDataModel::ParseList(JsonWriter& w, const EquipVoList& list) { WriteList(w, list); }
 
 std::shared_ptr<EquipVo> SaveDataModel::ParseEquipVo(const JsonValue& v) {
   if (v.IsNull()) return nullptr;
   return ReadEquipRecord(v).Make();
 }
 
-EquipList SaveDataModel::ParseEquipList(const JsonValue& v) { return MakeAll(ReadEquipRecords(v)); }
+EquipVoList SaveDataModel::ParseEquipList(const JsonValue& v) { return MakeAll(ReadEquipRecords(v)); }
 
 void SaveDataModel::ParseVo(JsonWriter& w, const Enchant& e) {
   w.BeginObject();

@@ -103,7 +103,7 @@ class PlayedGameTest : public ::testing::Test {
   // Everything the game would hold in a fresh process before the load.
   void FreshProcessState() {
     HeroModel::Ist().data = std::make_shared<HeroVo>(1);
-    EquipModel::Ist().SetData(EquipList{});
+    EquipModel::Ist().SetData(EquipVoList{});
     ForgeManager::Ist().NewGameData();
     MapModel::default_id = MapModel::auto_id = 101;
     MapModel::boss_id = 0;
