@@ -1,9 +1,11 @@
 // The hero with its stones, badge and skills, the equipment with its extra attributes, the
-// forge slots, the equipment-number counter and the maps.
+// forge slots, the equipment-number counter, the maps and the loot bag.
+#include <optional>
 #include <string_view>
 #include <tuple>
 #include <utility>
 
+#include "combat/drops/DropModel.h"
 #include "combat/stages/MapModel.h"
 #include "combat/stages/MapVo.h"
 #include "growth/equipment/Enchant.h"
@@ -109,6 +111,53 @@ void WriteForge(JsonWriter& w) { SaveDataModel::ParseList(w, ForgeModel::Ist().l
 void ReadForge(const JsonValue& v, SaveLoad& load) {
   ForgeList list = SaveDataModel::ParseForgeList(saveread::Array(v, "forge"));
   load.Then([list = std::move(list)]() mutable { ForgeModel::Ist().SetData(std::move(list)); });
+}
+
+// A reward record (one loot-bag entry), checked; its equipment item is made only when applied.
+struct MixRecord {
+  std::optional<EquipRecord> equip;
+  std::shared_ptr<GoodsVo> goods;
+
+  std::shared_ptr<MixVo> Make() const {
+    auto vo = std::make_shared<MixVo>();
+    if (equip) vo->evo = equip->Make();
+    vo->gvo = goods;
+    return vo;
+  }
+};
+
+MixRecord ReadMixRecord(const JsonValue& v) {
+  constexpr std::string_view what = "reward record";
+  MixRecord r;
+  const JsonValue& evo = Required(v, "evo", what);
+  if (!evo.IsNull()) r.equip = ReadEquipRecord(evo);
+  const JsonValue& gvo = Required(v, "gvo", what);
+  if (!gvo.IsNull()) r.goods = SaveDataModel::ParseGoodsVo(gvo);
+  return r;
+}
+
+void WriteDrop(JsonWriter& w) {
+  w.BeginObject();
+  Member(w, "ts", DropModel::ts);
+  w.Key("dls");
+  SaveDataModel::ParseList(w, DropModel::Ist().list);
+  w.EndObject();
+}
+
+void ReadDrop(const JsonValue& v, SaveLoad& load) {
+  saveread::Walk(v, "drop", [&](const std::string& key, const JsonValue& value) {
+    if (key == "ts") {
+      int32_t ts = Int32(value, "drop.ts");
+      load.Then([ts] { DropModel::ts = ts; });
+    } else if (key == "dls") {
+      std::vector<MixRecord> records = ReadList(value, "drop.dls", ReadMixRecord);
+      load.Then([records = std::move(records)] {
+        MixList list;
+        for (const MixRecord& r : records) list.push_back(r.Make());
+        DropModel::Ist().list = std::move(list);
+      });
+    }
+  });
 }
 
 void WriteHero(JsonWriter& w) { SaveDataModel::ParseVo(w, HeroModel::Ist().data); }
@@ -223,6 +272,21 @@ std::shared_ptr<SkillVo> SaveDataModel::ParseSkillVo(const JsonValue& v) {
 
 SkillList SaveDataModel::ParseSkillList(const JsonValue& v) { return ReadList(v, "skill list", ParseSkillVo); }
 
+void SaveDataModel::ParseVo(JsonWriter& w, const std::shared_ptr<MixVo>& vo) {
+  if (!vo) {
+    w.Null();
+    return;
+  }
+  w.BeginObject();
+  w.Key("evo");
+  ParseVo(w, vo->evo);
+  w.Key("gvo");
+  ParseVo(w, vo->gvo);
+  w.EndObject();
+}
+
+void SaveDataModel::ParseList(JsonWriter& w, const MixList& list) { WriteList(w, list); }
+
 void SaveDataModel::ParseVo(JsonWriter& w, const std::shared_ptr<EquipVo>& vo) {
   if (!vo) {
     w.Null();
@@ -325,3 +389,4 @@ SAVE_SECTION(equip, "equip", &WriteEquip, &ReadEquip);
 SAVE_SECTION(forge, "forge", &WriteForge, &ReadForge);
 SAVE_SECTION(hero, "hero", &WriteHero, &ReadHero);
 SAVE_SECTION(map, "map", &SaveDataModel::SaveMapModel, &SaveDataModel::ParseMapModel);
+SAVE_SECTION(drop, "drop", &WriteDrop, &ReadDrop);

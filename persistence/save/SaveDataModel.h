@@ -14,6 +14,7 @@ class Enchant;
 class EquipVo;
 class ForgeVo;
 class GoodsVo;
+class MixVo;
 class HeroVo;
 class MapVo;
 class SkillVo;
@@ -132,6 +133,9 @@ class SaveDataModel : public Singleton<SaveDataModel> {
   // An equipment record read takes a fresh number from AutoIncrement before its saved number
   // is put back, so the counter moves on by one per record read.
   static void ParseVo(JsonWriter& w, const std::shared_ptr<EquipVo>& vo);
+  // A reward entry: its equipment item and goods stack (the mystery slot is not saved).
+  static void ParseVo(JsonWriter& w, const std::shared_ptr<MixVo>& vo);
+  static void ParseList(JsonWriter& w, const std::vector<std::shared_ptr<MixVo>>& list);
   static void ParseList(JsonWriter& w, const std::vector<std::shared_ptr<EquipVo>>& list);
   static std::shared_ptr<EquipVo> ParseEquipVo(const JsonValue& v);
   static std::vector<std::shared_ptr<EquipVo>> ParseEquipList(const JsonValue& v);
