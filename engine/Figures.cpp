@@ -44,6 +44,7 @@ void SkeletonAnimation::Initialize(bool overwrite) {
   ++builds;
   tracks.clear();
   calls.push_back("build " + builtData + " " + skin);
+  if (!animationName.empty()) SetAnimation(0, animationName, loop);
 }
 
 std::string SkeletonAnimation::Current(int track) const {

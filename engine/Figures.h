@@ -36,6 +36,8 @@ class SkeletonAnimation : public Behaviour {
 
   std::shared_ptr<SkeletonDataAsset> skeletonDataAsset;
   std::string initialSkinName;
+  std::string animationName;  // the start animation, played on track 0 by every build
+  bool loop = true;
   std::string skin;           // the skin of the figure as last built
   std::string builtData;      // the data path of the figure as last built
   int builds = 0;             // times the figure was rebuilt
@@ -47,7 +49,8 @@ class SkeletonAnimation : public Behaviour {
   void SetAnimation(int track, const std::string& name, bool loop);
   // Queues an entry behind the last one of the track; plays at once on an empty track.
   void AddAnimation(int track, const std::string& name, bool loop, float delay);
-  // Rebuilds the figure from its data and start skin; clears every track.
+  // Rebuilds the figure from its data and start skin; clears every track, then plays the start
+  // animation when there is one.
   void Initialize(bool overwrite);
   // The animation playing on the track; empty when none.
   std::string Current(int track) const;

@@ -294,11 +294,13 @@ Node* BuildNode(const json& in, Node* parent, const std::string& where, std::vec
   }
   if (j.contains("Skeleton")) {
     const json& w = j["Skeleton"];
-    CheckKeys(w, {"data", "skin", "length"}, here + ".Skeleton");
+    CheckKeys(w, {"data", "skin", "animation", "loop", "length"}, here + ".Skeleton");
     auto* sk = n->AddComponent<SkeletonAnimation>();
     std::string data = Get<std::string>(w, "data", "", here);
     if (!data.empty()) sk->skeletonDataAsset = SkeletonDataAsset::Load(data);
     sk->initialSkinName = Get<std::string>(w, "skin", "", here);
+    sk->animationName = Get<std::string>(w, "animation", "", here);
+    sk->loop = Get<bool>(w, "loop", true, here);
     sk->animationLength = Get<float>(w, "length", 1.0f, here);
   }
   if (j.contains("Rigidbody2D")) {

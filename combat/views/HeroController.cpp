@@ -2,7 +2,10 @@
 
 REGISTER_COMPONENT(HeroController);
 
+void HeroController::Bind(engine::Binder& b) { Awake(); }
+
 void HeroController::Awake() {
+  if (anim && rb) return;
   anim = node()->GetComponent<engine::Animator>();
   rb = node()->GetComponent<engine::Rigidbody2D>();
   if (rb) rb->gravityScale = 5;

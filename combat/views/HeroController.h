@@ -15,6 +15,8 @@ class HeroController : public engine::Behaviour, public engine::Bindable {
   bool isJumping = false;
   bool alive = true;
 
+  // Takes its animator and body when it is created.
+  void Bind(engine::Binder& b) override;
   void Awake() override;
   bool FacingRight() const { return node()->localScale.x >= 0; }
   void RunLeft();
