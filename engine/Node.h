@@ -137,6 +137,7 @@ class Node {
     return all.empty() ? nullptr : all.front();
   }
   const std::vector<std::unique_ptr<Behaviour>>& components() const { return components_; }
+  std::weak_ptr<const int> life() const { return life_; }
   void DestroyComponent(Behaviour* b);
 
  private:
@@ -159,11 +160,27 @@ class Node {
   static void EndComponent(Behaviour* b);
 
   std::string name_;
+  std::shared_ptr<const int> life_ = std::make_shared<const int>(0);  // expires when the node is freed
   bool active_ = true;
   bool destroyed_ = false;
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Behaviour>> components_;
+};
+
+// A handle to a node that reads as null once the node is destroyed (or freed), so a holder
+// never touches a node that something else removed.
+class NodeRef {
+ public:
+  NodeRef() = default;
+  NodeRef(Node* n) : node_(n), life_(n ? n->life() : std::weak_ptr<const int>()) {}
+  Node* get() const { return node_ && !life_.expired() && !node_->destroyed() ? node_ : nullptr; }
+  Node* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+
+ private:
+  Node* node_ = nullptr;
+  std::weak_ptr<const int> life_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/Figures.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -178,7 +179,8 @@ Node* BuildNode(const json& in, Node* parent, const std::string& where, std::vec
   }
   const json& j = in;
   CheckKeys(j, {"name", "active", "pos", "scale", "rot", "size", "Text", "Image", "Button", "Toggle", "Dropdown",
-                "InputField", "ScrollRect", "Layout", "Animator", "Audio", "Camera", "components", "children"},
+                "InputField", "ScrollRect", "Layout", "Animator", "Audio", "Camera", "Skeleton", "Rigidbody2D",
+                "DamageNumber", "components", "children"},
             where);
   std::string name = Get<std::string>(j, "name", "", where);
   if (name.empty()) throw BuildError(where + ": node without a name");
@@ -289,6 +291,31 @@ Node* BuildNode(const json& in, Node* parent, const std::string& where, std::vec
     c->isMain = Get<bool>(w, "main", true, here);
     c->pixelWidth = Get<int>(w, "width", 720, here);
     c->pixelHeight = Get<int>(w, "height", 1280, here);
+  }
+  if (j.contains("Skeleton")) {
+    const json& w = j["Skeleton"];
+    CheckKeys(w, {"data", "skin", "animation", "loop", "length"}, here + ".Skeleton");
+    auto* sk = n->AddComponent<SkeletonAnimation>();
+    std::string data = Get<std::string>(w, "data", "", here);
+    if (!data.empty()) sk->skeletonDataAsset = SkeletonDataAsset::Load(data);
+    sk->initialSkinName = Get<std::string>(w, "skin", "", here);
+    sk->animationName = Get<std::string>(w, "animation", "", here);
+    sk->loop = Get<bool>(w, "loop", true, here);
+    sk->animationLength = Get<float>(w, "length", 1.0f, here);
+  }
+  if (j.contains("Rigidbody2D")) {
+    const json& w = j["Rigidbody2D"];
+    CheckKeys(w, {"gravity"}, here + ".Rigidbody2D");
+    auto* rb = n->AddComponent<Rigidbody2D>();
+    rb->gravityScale = Get<float>(w, "gravity", 1.0f, here);
+  }
+  if (j.contains("DamageNumber")) {
+    const json& w = j["DamageNumber"];
+    CheckKeys(w, {"color", "lifetime", "digits"}, here + ".DamageNumber");
+    auto* dn = n->AddComponent<DamageNumber>();
+    if (w.contains("color")) dn->color = ReadColor(w["color"], here + ".DamageNumber.color");
+    dn->lifetime = Get<float>(w, "lifetime", 1.0f, here);
+    dn->digits = Get<int>(w, "digits", 0, here);
   }
   if (j.contains("components")) {
     if (!j["components"].is_array()) throw BuildError(here + ": 'components' must be a list");

@@ -148,6 +148,8 @@ class Animator : public Behaviour {
   bool GetBool(const std::string& name) const;
   void SetFloat(const std::string& name, float v) { floats[name] = v; }
   void Play(const std::string& stateName, float normalized = 0) { state = stateName; normalizedTime = normalized; }
+  // An animator that does not keep its state while hidden: showing it again starts the state over.
+  void OnEnable() override { normalizedTime = 0; }
   void Update() override;
 };
 

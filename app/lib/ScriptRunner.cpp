@@ -45,6 +45,15 @@ void ScriptRunner::Wait(double seconds) {
   while (engine::Time::time() < end - 1e-6) engine::Scene::Current().Step(1.0f / fps_);
 }
 
+bool ScriptRunner::WaitFor(double seconds, const std::string& text) {
+  double end = engine::Time::time() + seconds;
+  while (!VisibleTextContains(text)) {
+    if (engine::Time::time() >= end - 1e-6) return false;
+    engine::Scene::Current().Step(1.0f / fps_);
+  }
+  return true;
+}
+
 namespace {
 template <class F>
 void Walk(Node* n, const Node* root, F&& f) {
@@ -169,6 +178,20 @@ bool ScriptRunner::RunLine(const std::string& raw, std::ostream& out, std::strin
     Wait(v);
     return true;
   }
+  if (cmd == "until") {
+    std::istringstream in(arg);
+    double v = 0;
+    std::string text;
+    if (!(in >> v) || !(v >= 0) || v > 1e7 || !std::getline(in >> std::ws, text) || text.empty()) {
+      error = "until: expected seconds and a text, got '" + arg + "'";
+      return false;
+    }
+    if (!WaitFor(v, text)) {
+      error = "until: no visible text contained '" + text + "' within " + arg.substr(0, arg.find(' ')) + " s";
+      return false;
+    }
+    return true;
+  }
   if (cmd == "click") {
     if (arg.empty()) {
       error = "click: expected a node path";
@@ -215,7 +238,7 @@ int ScriptRunner::Run(std::istream& script, std::ostream& out, std::ostream& err
     std::string error;
     if (!RunLine(line, out, error)) {
       err << name << ":" << no << ": " << error << "\n";
-      if (error.rfind("expect", 0) == 0 || error.rfind("absent", 0) == 0) {
+      if (error.rfind("expect", 0) == 0 || error.rfind("absent", 0) == 0 || error.rfind("until", 0) == 0) {
         err << "--- visible UI\n";
         Dump(err);
       }

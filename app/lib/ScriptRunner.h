@@ -8,6 +8,7 @@
 // Runs scripted play steps against the scene, one per line ('#' starts a comment):
 //   frames N      run N frames
 //   wait S        run frames until S seconds of game time have passed
+//   until S TEXT  run frames until a visible text contains TEXT; fail after S seconds
 //   click PATH    click the one active, interactable button at PATH ('*' matches any run)
 //   dump          print the visible UI
 //   expect TEXT   fail unless a visible text contains TEXT
@@ -24,6 +25,8 @@ class ScriptRunner {
 
   void Frames(int n);
   void Wait(double seconds);
+  // Runs frames until a visible text contains `text`; false when S seconds of game time passed.
+  bool WaitFor(double seconds, const std::string& text);
   // Every visible text and button line, layer by layer from the bottom.
   std::vector<std::string> DumpLines() const;
   void Dump(std::ostream& out) const;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "combat/idle/GuajiManager.h"
+#include "combat/views/HeroController.h"
 #include "engine/Scene.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
@@ -41,6 +42,11 @@ Main* Main::BuildScene(bool boot) {
   maskNode->size = canvas->size;
   canvas->AddComponent<ServerTime>();
   Main* m = canvas->AddComponent<Main>(boot);
+  // The battle screen is part of the scene, at the bottom of the scene layer, hidden until a
+  // game starts; the hero figure is the one in it.
+  if (m->sceneLayer)
+    if (Node* play = engine::Templates::Load("UI/UIGamePlay", m->sceneLayer))
+      m->heroController = play->GetComponentInChildren<::HeroController>();
   // The background-music and sound-effect objects; each moves itself under the camera.
   engine::Templates::Load("Audio/Music", nullptr);
   engine::Templates::Load("Audio/Sound", nullptr);

@@ -4,6 +4,8 @@
 
 #include "engine/Node.h"
 
+class HeroController;
+
 // The scene root: holds the eight UI layers, bottom to top.
 class Main : public engine::Behaviour {
  public:
@@ -33,6 +35,8 @@ class Main : public engine::Behaviour {
   static inline float hscale = 1;
   float BannerY = 0;
   engine::Node* mask = nullptr;
+  ::HeroController* heroController = nullptr;  // the hero figure placed in the scene
+  ::HeroController* HeroController() const { return heroController; }
   float udate_time = 180;   // the upload countdown
   float update_count = 0;   // run-outs since the last save-copy upload
 

@@ -1,5 +1,6 @@
 #include "framework/core/MainManager.h"
 
+#include "combat/views/UIGamePlay.h"
 #include "framework/core/LoginManager.h"
 #include "framework/core/Main.h"
 #include "framework/core/ResourceManager.h"
@@ -11,6 +12,8 @@ void MainManager::LoginHandler() {
   if (!m) return;
   if (!mainUI) mainUI = ResourceManager::Ist().Load(ResourceType::Root, "UI/UIMain", m->sceneLayer);
   if (mainUI) mainUI->SetActive(true);
+  // Showing the battle screen brings the first monster of the map the game entered.
+  if (UIGamePlay* play = UIGamePlay::Ist(); play && !play->destroyed()) play->node()->SetActive(true);
   if (!powerChange) {
     powerChange = ResourceManager::Ist().Load(ResourceType::Root, "Msg/PowerChange", m->msgLayer);
     if (powerChange) powerChange->localPosition = {0, 200, 0};
