@@ -12,6 +12,8 @@ class StatusModel : public Singleton<StatusModel> {
   static inline float adb_rate = 1.0f;
   static inline float exp_rate = 1.0f;
   static inline float wlv_exp_rate = 1.0f;
+  // Server second at which the experience boost ends; 0 while none was ever bought.
+  static inline int32_t exp_rate_time = 0;
 
   // Run at login success. The one-second tick comes with the boosts themselves.
   void Init() {}

@@ -1,38 +1,144 @@
 #include "liveops/main_screen/UIMain.h"
 
+#include <cstdio>
+#include <string>
+
+#include "combat/drops/DropModel.h"
+#include "combat/idle/GuajiManager.h"
+#include "framework/core/TimerModel.h"
 #include "framework/economy/GameModel.h"
+#include "framework/economy/GoodsModel.h"
+#include "framework/economy/InventoryManager.h"
+#include "framework/ui/NumContainer.h"
 #include "framework/ui/NumberUtil.h"
+#include "framework/ui/Progress.h"
+#include "framework/ui/SoundBase.h"
+#include "growth/equipment/EquipModel.h"
 #include "growth/hero/HeroModel.h"
+#include "growth/hero/ReinModel.h"
+#include "growth/hero/StatusModel.h"
 
 REGISTER_COMPONENT(UIMain);
 
+namespace {
+
+void OpenSound() {
+  if (SoundBase* s = SoundBase::Ist()) s->PlaySound(s->openWindows);
+}
+
+// The whole loot bag into the inventories. DropModel::Claim does it once the drop rules have
+// it; until then the same steps run here.
+template <class D>
+void ClaimBag(D& drops) {
+  if constexpr (requires { drops.Claim(); }) {
+    drops.Claim();
+  } else {
+    MixList list = std::move(drops.list);
+    drops.list.clear();
+    GoodsModel::Ist().AddList(list);
+    EquipModel::Ist().AddList(list);
+    D::event_updateList.Invoke();
+  }
+}
+
+}  // namespace
+
 void UIMain::Bind(engine::Binder& b) {
-  b.Bind("gold", gold);
-  b.Bind("gem", gem);
-  b.Bind("voucher", voucher);
-  b.Bind("level", level);
-  b.Bind("power", power);
+  b.Bind("lvTxt", lvTxt);
+  b.Bind("gemTxt", gemTxt);
+  b.Bind("goldTxt", goldTxt);
+  b.Bind("voucherTxt", voucherTxt);
+  b.Bind("buffTxt1", buffTxt1);
+  b.Bind("powerShow", powerShow);
+  b.Bind("expBar", expBar);
+  b.Bind("layout", layout);
+  b.Bind("bagBtn", bagBtn);
+  b.Bind("claimBtn", claimBtn);
+  b.Bind("offlineBtn", offlineBtn);
+  b.Bind("dailyBtn", dailyBtn);
+}
+
+void UIMain::Awake() {
+  bagBtn->onClick.AddListener([this] { OnClick_Inventory(); });
+  claimBtn->onClick.AddListener([this] { OnClick_ClaimDropItems(); });
+  offlineBtn->onClick.AddListener([this] { OnClick_Offline(); });
+  dailyBtn->onClick.AddListener([this] { OnClick_Daily(); });
 }
 
 void UIMain::OnEnable() {
-  GameModel::event_update.Add(this, &UIMain::Refresh);
-  HeroModel::event_update.Add(this, &UIMain::Refresh);
-  HeroModel::event_AddExp.Add(this, &UIMain::Refresh);
-  Refresh();
+  GameModel::event_update.Add(this, &UIMain::UpdateInfo);
+  HeroModel::event_update.Add(this, &UIMain::UpdateInfo);
+  HeroModel::event_AddExp.Add(this, &UIMain::UpdateExpBar);
+  DropModel::event_updateList.Add(this, &UIMain::UpdateDropItems);
+  TimerModel::Ist().Timer(1000)->Event_Time.Add(this, &UIMain::OnTimer);
+  UpdateInfo();
+  UpdateDropItems();
+  OnTimer();
 }
 
 void UIMain::OnDisable() {
-  GameModel::event_update.Remove(this, &UIMain::Refresh);
-  HeroModel::event_update.Remove(this, &UIMain::Refresh);
-  HeroModel::event_AddExp.Remove(this, &UIMain::Refresh);
+  GameModel::event_update.Remove(this, &UIMain::UpdateInfo);
+  HeroModel::event_update.Remove(this, &UIMain::UpdateInfo);
+  HeroModel::event_AddExp.Remove(this, &UIMain::UpdateExpBar);
+  DropModel::event_updateList.Remove(this, &UIMain::UpdateDropItems);
+  TimerModel::Ist().Timer(1000)->Event_Time.Remove(this, &UIMain::OnTimer);
 }
 
-void UIMain::Refresh() {
-  auto& w = GameModel::Ist();
-  gold->text = NumberUtil::Wan(w.gold);
-  gem->text = NumberUtil::Wan(w.gem);
-  voucher->text = NumberUtil::Wan(w.voucher);
+void UIMain::OnDestroy() { cellList.Dispose(); }
+
+void UIMain::UpdateInfo() {
   const auto& hero = HeroModel::Ist().data;
-  level->text = "Lv." + std::to_string(hero ? hero->level : 0);
-  power->text = "战力 " + std::to_string(hero ? hero->power : 0);
+  int32_t level = hero ? hero->level : 0;
+  int32_t rein = ReinModel::Ist().data ? ReinModel::Ist().data->level : 0;
+  lvTxt->text = rein <= 0 ? std::to_string(level) : std::to_string(rein) + "转" + std::to_string(level) + "级";
+  auto& w = GameModel::Ist();
+  goldTxt->text = NumberUtil::Wan(w.gold);
+  gemTxt->text = NumberUtil::Wan(w.gem);
+  voucherTxt->text = NumberUtil::Wan(w.voucher);
+  powerShow->SetNumber(hero ? hero->power : 0, NumberType::Power);
+  UpdateExpBar();
+}
+
+void UIMain::UpdateExpBar() {
+  const auto& hero = HeroModel::Ist().data;
+  if (hero && hero->exp_lim != 0 && hero->level < 200) {
+    float fill = static_cast<float>(hero->exp) / static_cast<float>(hero->exp_lim);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.1f%%", static_cast<double>(fill * 100.0f));
+    expBar->SetBar(fill);
+    expBar->SetText(buf);
+  } else {
+    expBar->SetBar(1);
+    expBar->SetText("MAX");
+  }
+}
+
+void UIMain::UpdateDropItems() {
+  cellList.Clear();
+  for (const auto& e : DropModel::Ist().list)
+    if (MixItem* cell = cellList.CreateItem(layout)) cell->SetData(e);
+}
+
+void UIMain::OnTimer() {
+  buffTxt1->text = TimerModel::TimeShort(int64_t{StatusModel::exp_rate_time} - TimerModel::NowTime());
+}
+
+void UIMain::OnClick_Inventory() {
+  OpenSound();
+  InventoryManager::Ist().OpenInventoryPanel(1);
+}
+
+void UIMain::OnClick_ClaimDropItems() {
+  OpenSound();
+  ClaimBag(DropModel::Ist());
+}
+
+void UIMain::OnClick_Offline() {
+  OpenSound();
+  GuajiManager::Ist().OpenOfflineWindow();
+}
+
+void UIMain::OnClick_Daily() {
+  OpenSound();
+  GuajiManager::Ist().OpenDailyWindow();
 }

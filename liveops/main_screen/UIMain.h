@@ -1,19 +1,47 @@
 #pragma once
 #include "engine/Template.h"
 #include "engine/Widgets.h"
+#include "framework/economy/MixItem.h"
+#include "framework/ui/CellList.h"
 
-// The main screen: the wallet line, the hero's level and combat power. It refreshes on wallet
-// and hero changes while shown.
+class NumContainer;
+class Progress;
+
+// The main screen: the wallet line, the hero's level, combat power and experience bar, the
+// experience-boost countdown, the loot bag with its claim button, and the buttons of the bag
+// and of the offline and online-time rewards. Its subscriptions live while it is shown.
 class UIMain : public engine::Behaviour, public engine::Bindable {
  public:
-  engine::Text* gold = nullptr;
-  engine::Text* gem = nullptr;
-  engine::Text* voucher = nullptr;
-  engine::Text* level = nullptr;
-  engine::Text* power = nullptr;
+  engine::Text* lvTxt = nullptr;
+  engine::Text* gemTxt = nullptr;
+  engine::Text* goldTxt = nullptr;
+  engine::Text* voucherTxt = nullptr;
+  engine::Text* buffTxt1 = nullptr;
+  NumContainer* powerShow = nullptr;
+  Progress* expBar = nullptr;
+  engine::Node* layout = nullptr;  // the loot-bag cells' parent
+  engine::Button* bagBtn = nullptr;
+  engine::Button* claimBtn = nullptr;
+  engine::Button* offlineBtn = nullptr;
+  engine::Button* dailyBtn = nullptr;
+  CellList<MixItem> cellList{ResourceType::Root, "UI/Items/MixItem"};
 
   void Bind(engine::Binder& b) override;
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  void Refresh();
+  void OnDestroy() override;
+
+  // Wallet, level, power and experience bar.
+  void UpdateInfo();
+  void UpdateExpBar();
+  // One cell per loot-bag entry, in bag order.
+  void UpdateDropItems();
+  // The time left of the experience boost, every second while shown.
+  void OnTimer();
+
+  void OnClick_Inventory();
+  void OnClick_ClaimDropItems();
+  void OnClick_Offline();
+  void OnClick_Daily();
 };

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/Time.h"
+#include "combat/idle/GuajiModel.h"
 #include "framework/core/ServerTime.h"
 #include "framework/core/TimerModel.h"
 #include "framework/data/ConfigManager.h"
@@ -62,11 +63,15 @@ void ReadGameTime(const JsonValue& v, SaveLoad& load) {
   load.Then([g] { GameModel::StartTime = static_cast<float>(engine::Time::time() - g); });
 }
 
-// The clock of the moment of saving: a load never leaves the game clock behind it.
+// The clock of the moment of saving: a load never leaves the game clock behind it, and the
+// offline reward counts from it.
 void WriteTime(JsonWriter& w) { w.Int(TimerModel::NowTime()); }
 void ReadTime(const JsonValue& v, SaveLoad& load) {
   int32_t s = Int32(v, "time");
-  load.Then([s] { ServerTime::ApplySavedTime(s); });
+  load.Then([s] {
+    ServerTime::ApplySavedTime(s);
+    GuajiModel::lastTime = s;
+  });
 }
 }  // namespace
 
