@@ -1,11 +1,12 @@
 // The hero with its stones, badge and skills, the equipment with its extra attributes, the
-// forge slots, the equipment-number counter, the maps and the loot bag.
+// forge slots, the equipment-number counter, the maps, the loot bag and the idle rewards.
 #include <optional>
 #include <string_view>
 #include <tuple>
 #include <utility>
 
 #include "combat/drops/DropModel.h"
+#include "combat/idle/GuajiModel.h"
 #include "combat/stages/MapModel.h"
 #include "combat/stages/MapVo.h"
 #include "growth/equipment/Enchant.h"
@@ -157,6 +158,39 @@ void ReadDrop(const JsonValue& v, SaveLoad& load) {
         DropModel::Ist().list = std::move(list);
       });
     }
+  });
+}
+
+void WriteGuaji(JsonWriter& w) {
+  w.BeginObject();
+  Member(w, "totaltime", GuajiModel::totaltime);
+  w.Key("offlinelist");
+  SaveDataModel::ParseList(w, GuajiModel::Ist().offlinelist);
+  Member(w, "ts", GuajiModel::ts);
+  Member(w, "dailytime", GuajiModel::dailytime);
+  Member(w, "dailyreward", GuajiModel::dailyreward);
+  w.EndObject();
+}
+
+void ReadGuaji(const JsonValue& v, SaveLoad& load) {
+  saveread::Walk(v, "guaji", [&](const std::string& key, const JsonValue& value) {
+    if (key == "offlinelist") {
+      std::vector<MixRecord> records = ReadList(value, "guaji.offlinelist", ReadMixRecord);
+      load.Then([records = std::move(records)] {
+        MixList list;
+        for (const MixRecord& r : records) list.push_back(r.Make());
+        GuajiModel::Ist().offlinelist = std::move(list);
+      });
+      return;
+    }
+    int32_t* field = key == "totaltime"     ? &GuajiModel::totaltime
+                     : key == "ts"          ? &GuajiModel::ts
+                     : key == "dailytime"   ? &GuajiModel::dailytime
+                     : key == "dailyreward" ? &GuajiModel::dailyreward
+                                            : nullptr;
+    if (!field) return;
+    int32_t n = Int32(value, "guaji." + key);
+    load.Then([field, n] { *field = n; });
   });
 }
 
@@ -390,3 +424,4 @@ SAVE_SECTION(forge, "forge", &WriteForge, &ReadForge);
 SAVE_SECTION(hero, "hero", &WriteHero, &ReadHero);
 SAVE_SECTION(map, "map", &SaveDataModel::SaveMapModel, &SaveDataModel::ParseMapModel);
 SAVE_SECTION(drop, "drop", &WriteDrop, &ReadDrop);
+SAVE_SECTION(guaji, "guaji", &WriteGuaji, &ReadGuaji);

@@ -171,6 +171,7 @@ TEST_F(SaveTest, TheSaveTextIsFixedByteForByteAndSealedByItsCode) {
       R"({"vercode":"Vk7qR2pLx9Tm4WcZ","version":10042,"localcav":0,"localconsume":0,"lkey":"ABCD1234",)"
       R"("pkey":"JX-ABCDE-FGHIJ","name":"\u52C7\u8005\"1\"","accType":0,"accName":"","pwd":"",)"
       R"("sg":"a\\b\n\uD83D\uDE00","gametime":0,"time":0,"auto_id":{"GoodsId":0},"goods":null,)"
+      R"("guaji":{"totaltime":0,"offlinelist":null,"ts":0,"dailytime":0,"dailyreward":0},)"
       R"("drop":{"ts":0,"dls":null},)"
       R"("player":{"gold":0,"gem":0,"voucher":0,"gbox":0,"points":0,"credit":0,"lc":0,"timber":0,"mineral":0,)"
       R"("pelt":0,"stone":0,"dieNum":0,"cost_gold":0,"adv_num":0,"b0":0,"b1":0,"b2":0,"b3":0,"b4":0,"gf":0,)"
