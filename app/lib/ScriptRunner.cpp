@@ -106,30 +106,59 @@ bool ScriptRunner::VisibleTextContains(const std::string& text) const {
   return found;
 }
 
-bool ScriptRunner::Click(const std::string& pattern, std::string& error) {
-  Node* root = UiRoot();
-  std::vector<engine::Button*> hits;
+namespace {
+// The one active, interactable widget of kind W whose path matches; null with a message listing
+// the matches otherwise.
+template <class W>
+W* FindOne(const std::string& step, const std::string& kind, const std::string& pattern, std::string& error) {
+  Node* root = ScriptRunner::UiRoot();
+  std::vector<W*> hits;
   std::vector<std::string> paths;
   if (root && root->activeInHierarchy()) {
     for (size_t i = 0; i < root->childCount(); ++i) {
       Walk(root->GetChild(i), root, [&](Node* n, const std::string& path) {
-        auto* b = n->GetComponent<engine::Button>();
-        if (b && b->isActiveAndEnabled() && b->interactable && Glob(pattern, path)) {
-          hits.push_back(b);
+        auto* w = n->GetComponent<W>();
+        if (w && w->isActiveAndEnabled() && w->interactable && ScriptRunner::Glob(pattern, path)) {
+          hits.push_back(w);
           paths.push_back(path);
         }
       });
     }
   }
-  if (hits.size() != 1) {
-    std::ostringstream ss;
-    ss << "click " << pattern << ": " << (hits.empty() ? "no active, interactable button matches" : "several buttons match:");
-    for (auto& p : paths) ss << "\n  " << p;
-    error = ss.str();
+  if (hits.size() == 1) return hits[0];
+  std::ostringstream ss;
+  ss << step << " " << pattern << ": "
+     << (hits.empty() ? "no active, interactable " + kind + " matches" : "several " + kind + "s match:");
+  for (auto& p : paths) ss << "\n  " << p;
+  error = ss.str();
+  return nullptr;
+}
+}  // namespace
+
+bool ScriptRunner::Click(const std::string& pattern, std::string& error) {
+  auto* b = FindOne<engine::Button>("click", "button", pattern, error);
+  return b && b->Click();
+}
+
+bool ScriptRunner::Flip(const std::string& pattern, std::string& error) {
+  auto* t = FindOne<engine::Toggle>("toggle", "toggle", pattern, error);
+  return t && t->Click();
+}
+
+bool ScriptRunner::Choose(const std::string& pattern, int index, std::string& error) {
+  auto* d = FindOne<engine::Dropdown>("choose", "dropdown", pattern, error);
+  if (!d) return false;
+  if (!d->Choose(index)) {
+    error = "choose " + pattern + ": no option " + std::to_string(index) + " (it has " +
+            std::to_string(d->options.size()) + ")";
     return false;
   }
-  hits[0]->Click();
   return true;
+}
+
+bool ScriptRunner::Type(const std::string& pattern, const std::string& text, std::string& error) {
+  auto* f = FindOne<engine::InputField>("type", "input field", pattern, error);
+  return f && f->Type(text);
 }
 
 namespace {
@@ -198,6 +227,35 @@ bool ScriptRunner::RunLine(const std::string& raw, std::ostream& out, std::strin
       return false;
     }
     return Click(arg, error);
+  }
+  if (cmd == "toggle") {
+    if (arg.empty()) {
+      error = "toggle: expected a node path";
+      return false;
+    }
+    return Flip(arg, error);
+  }
+  if (cmd == "choose" || cmd == "type") {
+    size_t space = arg.find(' ');
+    if (arg.empty() || space == std::string::npos) {
+      error = cmd + ": expected a node path and " + (cmd == "choose" ? "an option number" : "a text");
+      return false;
+    }
+    std::string path = arg.substr(0, space), rest = Trim(arg.substr(space));
+    if (cmd == "type") return Type(path, rest, error);
+    try {
+      size_t used = 0;
+      int index = std::stoi(rest, &used);
+      if (used != rest.size()) throw std::invalid_argument(rest);
+      return Choose(path, index, error);
+    } catch (const std::exception&) {
+      error = "choose: expected an option number, got '" + rest + "'";
+      return false;
+    }
+  }
+  if (cmd == "pause" || cmd == "resume") {
+    engine::Scene::Current().SetPaused(cmd == "pause");
+    return true;
   }
   if (cmd == "dump") {
     Dump(out);

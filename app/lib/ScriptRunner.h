@@ -13,6 +13,10 @@
 //   dump          print the visible UI
 //   expect TEXT   fail unless a visible text contains TEXT
 //   absent TEXT   fail when a visible text contains TEXT
+//   toggle PATH   flip the one active, interactable toggle at PATH
+//   choose PATH N pick option N of the dropdown at PATH
+//   type PATH T   type the text T into the input field at PATH and confirm it
+//   pause, resume the application goes to the background and comes back
 class ScriptRunner {
  public:
   explicit ScriptRunner(float fps = 60) : fps_(fps) {}
@@ -31,6 +35,9 @@ class ScriptRunner {
   std::vector<std::string> DumpLines() const;
   void Dump(std::ostream& out) const;
   bool Click(const std::string& pattern, std::string& error);
+  bool Flip(const std::string& pattern, std::string& error);
+  bool Choose(const std::string& pattern, int index, std::string& error);
+  bool Type(const std::string& pattern, const std::string& text, std::string& error);
   bool VisibleTextContains(const std::string& text) const;
 
   // Matches '*' against any run of characters.

@@ -73,6 +73,20 @@ TEST_F(RunnerTest, FramesAndWaitAdvanceGameTime) {
   EXPECT_NEAR(engine::Time::time(), 2.0, 1e-4);
 }
 
+TEST_F(RunnerTest, TogglesDropdownsAndInputFieldsAreOperatedLikeButtons) {
+  EXPECT_EQ(Run("toggle */flag\nchoose */pick 2\ntype */nick 雾岚挂机英雄\n"), 0) << err.str();
+  EXPECT_TRUE(window->Find("flag")->GetComponent<engine::Toggle>()->isOn());
+  EXPECT_EQ(window->Find("pick")->GetComponent<engine::Dropdown>()->value(), 2);
+  EXPECT_EQ(window->Find("nick")->GetComponent<engine::InputField>()->text(), "雾岚挂机");
+  EXPECT_EQ(Run("choose */pick 3\n"), 1);
+  EXPECT_NE(err.str().find("choose */pick: no option 3 (it has 3)"), std::string::npos) << err.str();
+  EXPECT_EQ(Run("toggle */nothing\n"), 1);
+  EXPECT_NE(err.str().find("no active, interactable toggle matches"), std::string::npos);
+  EXPECT_EQ(Run("choose */pick two\n"), 1);
+  EXPECT_NE(err.str().find("choose: expected an option number, got 'two'"), std::string::npos);
+  EXPECT_EQ(Run("type */nick\n"), 1);
+}
+
 TEST_F(RunnerTest, BadStepsStopTheRunWithTheirLine) {
   struct Case {
     const char* script;
