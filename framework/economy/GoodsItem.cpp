@@ -16,9 +16,7 @@ void GoodsItem::Bind(engine::Binder& b) {
   b.Value("showName", showName);
   b.Value("showNum", showNum);
   b.Value("OnlyNum", OnlyNum);
-  int type = menuType;
-  b.Value("menuType", type);
-  menuType = type;
+  b.Value("menuType", menuType);
 }
 
 void GoodsItem::Awake() {

@@ -28,9 +28,7 @@ void EquipItem::Bind(engine::Binder& b) {
   b.Bind("stoneNum1", stoneNum1);
   b.Value("showName", showName);
   b.Value("showTips", showTips);
-  int type = menuType;
-  b.Value("menuType", type);
-  menuType = type;
+  b.Value("menuType", menuType);
 }
 
 void EquipItem::Awake() {
