@@ -38,12 +38,7 @@ void Relive::OnDestroy() {
 }
 
 void Relive::Show(const std::string& text, const std::string& label) {
-  if (!ist) {
-    if (!Main::Ist()) return;
-    engine::Node* n = ResourceManager::Ist().Load(ResourceType::Root, "UI/Tip/Relive", Main::Ist()->winLayer);
-    ist = n ? n->GetComponent<Relive>() : nullptr;
-    if (!ist) return;
-  }
+  if (!ResourceManager::Ist().EnsureWindow(ist, "UI/Tip/Relive", Main::Ist() ? Main::Ist()->winLayer : nullptr)) return;
   Relive& w = *ist;
   w.content = text;
   w.btnLable1->text = label;

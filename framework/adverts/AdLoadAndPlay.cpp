@@ -9,12 +9,7 @@
 REGISTER_COMPONENT(AdLoadAndPlay);
 
 AdLoadAndPlay* AdLoadAndPlay::Ist() {
-  if (!ist_) {
-    if (!Main::Ist()) return nullptr;
-    engine::Node* n = ResourceManager::Ist().Load(ResourceType::Root, "AdLoadAndPlay", Main::Ist()->topLayer);
-    ist_ = n ? n->GetComponent<AdLoadAndPlay>() : nullptr;
-  }
-  return ist_;
+  return ResourceManager::Ist().EnsureWindow(ist_, "AdLoadAndPlay", Main::Ist() ? Main::Ist()->topLayer : nullptr);
 }
 
 void AdLoadAndPlay::Bind(engine::Binder& b) { b.Bind("txt", txt); }

@@ -37,20 +37,23 @@ class ResourceManager : public Singleton<ResourceManager> {
   engine::Node* Load(ResourceType type, const std::string& name);
   void SetRectTransformParam(engine::Node* element);
 
-  // The window pattern: loads the window (kind Root, a whole path) under the layer once and keeps
-  // its component in `slot`; then shows it and brings it to the front. Null when it cannot be
-  // made (no template, or no component T on its root).
+  // Creates a window once: loads it (kind Root, a whole path) under the layer and keeps its
+  // component in `slot`; later calls return the kept one. Null when it cannot be made (no
+  // template, or no component T on its root: the loaded element is then removed again).
+  template <class T>
+  T* EnsureWindow(T*& slot, const std::string& path, engine::Node* layer) {
+    if (slot || !layer) return slot;
+    engine::Node* n = Load(ResourceType::Root, path, layer);
+    slot = n ? n->GetComponent<T>() : nullptr;
+    if (!slot && n) engine::Node::Destroy(n);
+    return slot;
+  }
+
+  // The window pattern of managers and single dialogs: EnsureWindow, then show the window and
+  // bring it to the front of its layer.
   template <class T>
   T* OpenWindow(T*& slot, const std::string& path, engine::Node* layer) {
-    if (!slot) {
-      if (!layer) return nullptr;
-      engine::Node* n = Load(ResourceType::Root, path, layer);
-      slot = n ? n->GetComponent<T>() : nullptr;
-      if (!slot) {
-        if (n) engine::Node::Destroy(n);
-        return nullptr;
-      }
-    }
+    if (!EnsureWindow(slot, path, layer)) return nullptr;
     slot->node()->SetActive(true);
     slot->node()->SetAsLastSibling();
     return slot;

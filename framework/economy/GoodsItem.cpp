@@ -5,6 +5,7 @@
 #include "framework/core/ResourceManager.h"
 #include "framework/economy/GoodsTip.h"
 #include "framework/ui/NumberUtil.h"
+#include "framework/ui/QualityEffect.h"
 
 REGISTER_COMPONENT(GoodsItem);
 
@@ -44,17 +45,7 @@ void GoodsItem::SetData(std::shared_ptr<GoodsVo> data) {
 }
 
 void GoodsItem::ShowEffect(int32_t color) {
-  if (ui_effect && oldColor != color) {
-    engine::Node::Destroy(ui_effect);
-    ui_effect = nullptr;
-  }
-  oldColor = color;
-  if (!ui_effect) {
-    ui_effect = ResourceManager::Ist().Load(ResourceType::Root, "UI/Effect/UI_" + std::to_string(color), node());
-    if (!ui_effect) return;
-    ui_effect->localPosition = colorBg->node()->localPosition;
-  }
-  ui_effect->SetActive(true);
+  ShowQualityEffect(ui_effect, oldColor, color, node(), &colorBg->node()->localPosition);
 }
 
 void GoodsItem::HideEffect() {

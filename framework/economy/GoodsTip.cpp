@@ -55,12 +55,8 @@ void GoodsTip::Show(std::shared_ptr<GoodsVo> vo, int32_t mtype) {
   menuType = mtype;
   if (ist) ist->vo = vo;
   if (!vo) return;
-  if (!ist) {
-    if (!Main::Ist()) return;
-    engine::Node* n = ResourceManager::Ist().Load(ResourceType::Root, "UI/Tip/GoodsTip", Main::Ist()->tipLayer);
-    ist = n ? n->GetComponent<GoodsTip>() : nullptr;
-    if (!ist) return;
-  }
+  if (!ResourceManager::Ist().EnsureWindow(ist, "UI/Tip/GoodsTip", Main::Ist() ? Main::Ist()->tipLayer : nullptr))
+    return;
   ist->vo = std::move(vo);
   ist->Fill();
 }

@@ -31,15 +31,8 @@ void Reward::OnDestroy() {
 
 void Reward::Show(const std::string& str, const MixList& data, const std::string& btn1, bool autoClose) {
   Reward::autoClose = autoClose;
-  if (!ist) {
-    if (!Main::Ist()) return;
-    engine::Node* n = ResourceManager::Ist().Load(ResourceType::Root, "UI/Tip/Reward", Main::Ist()->tipLayer);
-    ist = n ? n->GetComponent<Reward>() : nullptr;
-    if (!ist) {
-      if (n) engine::Node::Destroy(n);
-      return;
-    }
-  }
+  if (!ResourceManager::Ist().EnsureWindow(ist, "UI/Tip/Reward", Main::Ist() ? Main::Ist()->tipLayer : nullptr))
+    return;
   ist->msg->text = str;
   ist->list = data;
   ist->btnStr = btn1;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/core/ResourceManager.h"
+#include "framework/ui/QualityEffect.h"
 #include "growth/equipment/EquipModel.h"
 #include "growth/equipment/EquipTip.h"
 #include "growth/forge/ForgeModel.h"
@@ -108,18 +109,7 @@ void EquipItem::UpdateView() {
 
 void EquipItem::ShowRed(bool show) { red->SetActive(show); }
 
-void EquipItem::ShowEffect(int32_t color) {
-  if (ui_effect && color != oldColor) {
-    engine::Node::Destroy(ui_effect);
-    ui_effect = nullptr;
-  }
-  oldColor = color;
-  if (!ui_effect) {
-    ui_effect = ResourceManager::Ist().Load(ResourceType::Root, "UI/Effect/UI_" + std::to_string(color), node());
-    if (!ui_effect) return;
-  }
-  ui_effect->SetActive(true);
-}
+void EquipItem::ShowEffect(int32_t color) { ShowQualityEffect(ui_effect, oldColor, color, node()); }
 
 void EquipItem::HideEffect() {
   if (ui_effect) ui_effect->SetActive(false);

@@ -49,15 +49,9 @@ void SelectEquipItem::SetIsHide(bool value) {
 
 SelectEquipList* SelectEquipList::Ist() {
   if (ist_) return ist_;
-  if (!Main::Ist()) return nullptr;
-  engine::Node* n = ResourceManager::Ist().Load(ResourceType::Root, "UI/Select/SelectEquipList", Main::Ist()->winLayer);
-  SelectEquipList* list = n ? n->GetComponent<SelectEquipList>() : nullptr;
-  if (!list) {
-    if (n) engine::Node::Destroy(n);
+  if (!ResourceManager::Ist().EnsureWindow(ist_, "UI/Select/SelectEquipList", Main::Ist() ? Main::Ist()->winLayer : nullptr))
     return nullptr;
-  }
-  ist_ = list;
-  n->SetActive(false);
+  ist_->node()->SetActive(false);
   return ist_;
 }
 
