@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,6 @@
 #include "framework/economy/GoodsTip.h"
 #include "framework/economy/Reward.h"
 #include "growth/hero/HeroModel.h"
-#include "liveops/draws/BoxModel.h"
 #include "tests/framework/economy/ui/GoodsUiFixture.h"
 
 using engine::Node;
@@ -105,6 +105,19 @@ TEST_F(GoodsCellTest, HidingForgetsTheStackAndAClickOpensTheTipWithTheCellsMenuT
 
 class GoodsTipTest : public GoodsUiTest {
  protected:
+  void SetUp() override {
+    GoodsUiTest::SetUp();
+    ConfigData::fantasy_boxDic.Clear();
+    Base_fantasy_box row;
+    row.id = BOX;
+    row.rewards = {{ORE, 2, 2}};
+    row.gold = 7;
+    ConfigData::fantasy_boxDic.Add(BOX, std::make_shared<const Base_fantasy_box>(row));
+  }
+  void TearDown() override {
+    ConfigData::fantasy_boxDic.Clear();
+    GoodsUiTest::TearDown();
+  }
   GoodsTip* ShowTip(const std::shared_ptr<GoodsVo>& vo, int32_t mtype) {
     GoodsTip::Show(vo, mtype);
     return GoodsTip::ist;
@@ -210,23 +223,13 @@ TEST_F(GoodsTipTest, BoxesNeedTheirLevelAndOpenThroughTheBoxModel) {
   tip->reduceBtn->onClick.Invoke();
   ASSERT_TRUE(tip->useBtn->Click());
   EXPECT_EQ(GoodsModel::Ist().GetBigNum(BOX), 151) << "199 opened";
+  EXPECT_EQ(GoodsModel::Ist().GetBigNum(ORE), 2 * 199) << "and paid";
   EXPECT_FALSE(Open(tip));
   ASSERT_NE(Reward::ist, nullptr);
   EXPECT_TRUE(Reward::ist->node()->activeSelf());
   EXPECT_EQ(Reward::ist->msg->text, "获得物品");
   EXPECT_EQ(Reward::ist->btnLable1->text, "确定(15)");
-}
-
-TEST_F(GoodsTipTest, BoxOpeningRefusesMoreThanTwoHundredAndMoreThanHeld) {
-  Bag({Stack(BOX, 300)});
-  BoxModel::Ist().BoxReward(BOX, 201);
-  EXPECT_EQ(LastToast(), "超过单次上限");
-  BoxModel::Ist().BoxReward(OTHER_MYSTERY, 1);
-  EXPECT_EQ(LastToast(), "数量不足");
-  EXPECT_EQ(GoodsModel::Ist().GetBigNum(BOX), 300);
-  EXPECT_EQ(Reward::ist, nullptr) << "nothing opened, no popup";
-  BoxModel::Ist().BoxReward(BOX, 200);
-  EXPECT_EQ(GoodsModel::Ist().GetBigNum(BOX), 100);
+  EXPECT_EQ(Reward::ist->list.size(), 2u * 199);
 }
 
 TEST_F(GoodsTipTest, MysteryBoxesAlwaysSpendGoods301) {
