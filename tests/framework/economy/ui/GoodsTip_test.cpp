@@ -232,32 +232,24 @@ TEST_F(GoodsTipTest, BoxesNeedTheirLevelAndOpenThroughTheBoxModel) {
   EXPECT_EQ(Reward::ist->list.size(), 2u * 199);
 }
 
-TEST_F(GoodsTipTest, MysteryBoxesAlwaysSpendGoods301) {
+TEST_F(GoodsTipTest, MysteryBoxesAreRefusedAndKeptWhileTheyWouldMakeNothing) {
   Bag({Stack(MYSTERY, 3), Stack(OTHER_MYSTERY, 5)});
-  GoodsTip* tip = ShowTip(GoodsModel::Ist().GetData(OTHER_MYSTERY), 1);
-  ASSERT_EQ(tip->useNum, 5);
-  tip->useBtn->onClick.Invoke();
-  EXPECT_EQ(LastToast(), "数量不足") << "five of goods 301 are asked for, three held";
-  EXPECT_TRUE(Open(tip));
-  EXPECT_EQ(GoodsModel::Ist().GetBigNum(OTHER_MYSTERY), 5);
-
-  tip->reduceBtn->onClick.Invoke();
-  tip->reduceBtn->onClick.Invoke();
-  tip->useBtn->onClick.Invoke();
-  EXPECT_EQ(LastToast(), "使用成功，请到神秘装备背包查看");
-  EXPECT_FALSE(Open(tip));
-  EXPECT_EQ(GoodsModel::Ist().GetData(MYSTERY), nullptr);
-  EXPECT_EQ(GoodsModel::Ist().GetBigNum(OTHER_MYSTERY), 5);
-}
-
-TEST_F(GoodsTipTest, ZeroMysteryBoxesTakeNothingAndStillReportSuccess) {
-  Bag({Stack(MYSTERY, 2)});
-  GoodsTip* tip = ShowTip(GoodsModel::Ist().GetData(MYSTERY), 1);
-  tip->reduceBtn->onClick.Invoke();
-  tip->reduceBtn->onClick.Invoke();
-  tip->useBtn->onClick.Invoke();
-  EXPECT_EQ(LastToast(), "使用成功，请到神秘装备背包查看");
-  EXPECT_EQ(GoodsModel::Ist().GetBigNum(MYSTERY), 2);
+  struct Case {
+    int32_t id;
+    int reduce;  // presses of the reduce button from the full count
+  };
+  for (Case c : {Case{MYSTERY, 0}, Case{OTHER_MYSTERY, 0}, Case{OTHER_MYSTERY, 3}, Case{MYSTERY, 3}}) {
+    SCOPED_TRACE(std::to_string(c.id) + " less " + std::to_string(c.reduce));
+    MessageModel::msgList.clear();
+    GoodsTip* tip = ShowTip(GoodsModel::Ist().GetData(c.id), 1);
+    for (int i = 0; i < c.reduce; ++i) tip->reduceBtn->onClick.Invoke();
+    ASSERT_TRUE(tip->useBtn->Click());
+    EXPECT_EQ(MessageModel::msgList, (std::deque<std::string>{"暂未开放"}));
+    EXPECT_TRUE(Open(tip));
+    EXPECT_EQ(GoodsModel::Ist().GetBigNum(MYSTERY), 3);
+    EXPECT_EQ(GoodsModel::Ist().GetBigNum(OTHER_MYSTERY), 5);
+    tip->Hide();
+  }
 }
 
 TEST_F(GoodsTipTest, VoucherPacksTurnIntoVouchersWithTheirOwnToasts) {
