@@ -387,5 +387,8 @@ void GamePlayModel::OnTimer() {
 void GamePlayModel::OnRelive() {
   if (hero) hero->hp = hero->mhp;
   state = PLAY_STATE::play;
+  // The screens redraw the hero from here, not from the revive itself: this handler joins the
+  // revive's list at the first death, after the screens.
+  event_hero_reborn.Invoke();
   NextMon();
 }

@@ -29,6 +29,7 @@ class GamePlayModel : public Singleton<GamePlayModel> {
   static inline JXEventType<Unit> event_kill_mon;          // a monster was killed
   static inline JXEventType<Unit, int64_t> event_hp_res;   // hit points restored (amount)
   static inline JXEventType<bool> event_battle_over;       // a battle ended; true when the hero won
+  static inline JXEventType<> event_hero_reborn;           // the revived hero is refilled
   static inline int32_t hero_atk_num = 0;                  // hero attacks since the last upload
 
   Unit hero;
@@ -80,7 +81,7 @@ class GamePlayModel : public Singleton<GamePlayModel> {
   void MonsterDie(const Unit& unit);
   // A new pending step of ms that runs fn; the step it replaces is not cancelled.
   void SetStep(int32_t ms, void (GamePlayModel::*fn)());
-  // The revive handler: a full hero, play, and a new monster.
+  // The revive handler: a full hero (then event_hero_reborn), play, and a new monster.
   void OnRelive();
   void NextOpponent(std::shared_ptr<MonVo> vo, int32_t startMs);
   bool reliveHooked_ = false;

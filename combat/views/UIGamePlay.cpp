@@ -4,7 +4,6 @@
 #include "combat/challenges/DungeonModel.h"
 #include "combat/challenges/LimitModel.h"
 #include "combat/fight/GamePlayModel.h"
-#include "combat/fight/Relive.h"
 #include "combat/stages/MapModel.h"
 #include "combat/views/UICharacter.h"
 #include "engine/Figures.h"
@@ -35,7 +34,7 @@ void UIGamePlay::Bind(engine::Binder& b) {
 
 void UIGamePlay::OnEnable() {
   MapModel::event_change.Add(this, &UIGamePlay::ChangeMap);
-  Relive::event_relive.Add(this, &UIGamePlay::HeroReborn);
+  GamePlayModel::event_hero_reborn.Add(this, &UIGamePlay::HeroReborn);
   GamePlayModel::event_updateMsg.Add(this, &UIGamePlay::ChangeMsg);
   GamePlayModel::event_monster_reborn.Add(this, &UIGamePlay::MonsterReborn);
   GamePlayModel::event_kill_mon.Add(this, &UIGamePlay::KillMonster);
@@ -48,7 +47,7 @@ void UIGamePlay::OnEnable() {
 
 void UIGamePlay::OnDisable() {
   MapModel::event_change.Remove(this, &UIGamePlay::ChangeMap);
-  Relive::event_relive.Remove(this, &UIGamePlay::HeroReborn);
+  GamePlayModel::event_hero_reborn.Remove(this, &UIGamePlay::HeroReborn);
   GamePlayModel::event_updateMsg.Remove(this, &UIGamePlay::ChangeMsg);
   GamePlayModel::event_monster_reborn.Remove(this, &UIGamePlay::MonsterReborn);
   GamePlayModel::event_kill_mon.Remove(this, &UIGamePlay::KillMonster);

@@ -19,6 +19,8 @@ class MysteryModel : public Singleton<MysteryModel> {
   // The item a used mystery box makes, of quality miniColor and slot type _type (0: any);
   // none until the items are built.
   std::shared_ptr<MysteryVo> MakeMysteryByBox(int32_t miniColor, int32_t _type) { return nullptr; }
+  // Whether MakeMysteryByBox makes items: until it does, a mystery box is not to be used up.
+  bool MakesItems() const { return false; }
 
  private:
   friend class Singleton<MysteryModel>;

@@ -10,6 +10,7 @@
 #include "combat/challenges/DunMysteryModel.h"
 #include "combat/challenges/LimitModel.h"
 #include "combat/fight/GamePlayModel.h"
+#include "combat/fight/Relive.h"
 #include "combat/stages/MapModel.h"
 #include "combat/views/UICharacter.h"
 #include "engine/Figures.h"
@@ -168,6 +169,19 @@ TEST_F(BattleScreenTest, AKillShowsTheDeathRefillsTheHeroAndTheTimersCarryOver) 
   Step(4);  // the next monster comes
   EXPECT_EQ(fight().mon->hp, fight().mon->mhp);
   EXPECT_EQ(screen->mon_time, m);
+}
+
+TEST_F(BattleScreenTest, ARevivedHeroShowsFullLifeAtOnce) {
+  Show();
+  Step(4);
+  fight().hero->hp = 1;
+  ASSERT_TRUE(frames.RunUntil([] { return Relive::ist && Relive::ist->node()->activeSelf(); }, 20));
+  EXPECT_EQ(screen->hero->hpProgress->numTxt->text, "0/1000百万");
+  ASSERT_TRUE(Relive::ist->yesBtn->Click());
+  // Read before any frame runs: the bar was drawn from the refilled fighter.
+  EXPECT_EQ(screen->hero->hpProgress->numTxt->text, "1000百万/1000百万");
+  EXPECT_EQ(screen->hero->hpProgress->mask->fillAmount, 1.0f);
+  EXPECT_EQ(screen->hero->hpProgress->curValue, 1.0f);
 }
 
 TEST_F(BattleScreenTest, TitleAndBackgroundByMapType) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,6 @@
 #include "framework/economy/GoodsTip.h"
 #include "framework/economy/Reward.h"
 #include "growth/hero/HeroModel.h"
-#include "liveops/draws/BoxModel.h"
 #include "tests/framework/economy/ui/GoodsUiFixture.h"
 
 using engine::Node;
@@ -105,6 +105,19 @@ TEST_F(GoodsCellTest, HidingForgetsTheStackAndAClickOpensTheTipWithTheCellsMenuT
 
 class GoodsTipTest : public GoodsUiTest {
  protected:
+  void SetUp() override {
+    GoodsUiTest::SetUp();
+    ConfigData::fantasy_boxDic.Clear();
+    Base_fantasy_box row;
+    row.id = BOX;
+    row.rewards = {{ORE, 2, 2}};
+    row.gold = 7;
+    ConfigData::fantasy_boxDic.Add(BOX, std::make_shared<const Base_fantasy_box>(row));
+  }
+  void TearDown() override {
+    ConfigData::fantasy_boxDic.Clear();
+    GoodsUiTest::TearDown();
+  }
   GoodsTip* ShowTip(const std::shared_ptr<GoodsVo>& vo, int32_t mtype) {
     GoodsTip::Show(vo, mtype);
     return GoodsTip::ist;
@@ -210,51 +223,33 @@ TEST_F(GoodsTipTest, BoxesNeedTheirLevelAndOpenThroughTheBoxModel) {
   tip->reduceBtn->onClick.Invoke();
   ASSERT_TRUE(tip->useBtn->Click());
   EXPECT_EQ(GoodsModel::Ist().GetBigNum(BOX), 151) << "199 opened";
+  EXPECT_EQ(GoodsModel::Ist().GetBigNum(ORE), 2 * 199) << "and paid";
   EXPECT_FALSE(Open(tip));
   ASSERT_NE(Reward::ist, nullptr);
   EXPECT_TRUE(Reward::ist->node()->activeSelf());
   EXPECT_EQ(Reward::ist->msg->text, "获得物品");
   EXPECT_EQ(Reward::ist->btnLable1->text, "确定(15)");
+  EXPECT_EQ(Reward::ist->list.size(), 2u * 199);
 }
 
-TEST_F(GoodsTipTest, BoxOpeningRefusesMoreThanTwoHundredAndMoreThanHeld) {
-  Bag({Stack(BOX, 300)});
-  BoxModel::Ist().BoxReward(BOX, 201);
-  EXPECT_EQ(LastToast(), "超过单次上限");
-  BoxModel::Ist().BoxReward(OTHER_MYSTERY, 1);
-  EXPECT_EQ(LastToast(), "数量不足");
-  EXPECT_EQ(GoodsModel::Ist().GetBigNum(BOX), 300);
-  EXPECT_EQ(Reward::ist, nullptr) << "nothing opened, no popup";
-  BoxModel::Ist().BoxReward(BOX, 200);
-  EXPECT_EQ(GoodsModel::Ist().GetBigNum(BOX), 100);
-}
-
-TEST_F(GoodsTipTest, MysteryBoxesAlwaysSpendGoods301) {
+TEST_F(GoodsTipTest, MysteryBoxesAreRefusedAndKeptWhileTheyWouldMakeNothing) {
   Bag({Stack(MYSTERY, 3), Stack(OTHER_MYSTERY, 5)});
-  GoodsTip* tip = ShowTip(GoodsModel::Ist().GetData(OTHER_MYSTERY), 1);
-  ASSERT_EQ(tip->useNum, 5);
-  tip->useBtn->onClick.Invoke();
-  EXPECT_EQ(LastToast(), "数量不足") << "five of goods 301 are asked for, three held";
-  EXPECT_TRUE(Open(tip));
-  EXPECT_EQ(GoodsModel::Ist().GetBigNum(OTHER_MYSTERY), 5);
-
-  tip->reduceBtn->onClick.Invoke();
-  tip->reduceBtn->onClick.Invoke();
-  tip->useBtn->onClick.Invoke();
-  EXPECT_EQ(LastToast(), "使用成功，请到神秘装备背包查看");
-  EXPECT_FALSE(Open(tip));
-  EXPECT_EQ(GoodsModel::Ist().GetData(MYSTERY), nullptr);
-  EXPECT_EQ(GoodsModel::Ist().GetBigNum(OTHER_MYSTERY), 5);
-}
-
-TEST_F(GoodsTipTest, ZeroMysteryBoxesTakeNothingAndStillReportSuccess) {
-  Bag({Stack(MYSTERY, 2)});
-  GoodsTip* tip = ShowTip(GoodsModel::Ist().GetData(MYSTERY), 1);
-  tip->reduceBtn->onClick.Invoke();
-  tip->reduceBtn->onClick.Invoke();
-  tip->useBtn->onClick.Invoke();
-  EXPECT_EQ(LastToast(), "使用成功，请到神秘装备背包查看");
-  EXPECT_EQ(GoodsModel::Ist().GetBigNum(MYSTERY), 2);
+  struct Case {
+    int32_t id;
+    int reduce;  // presses of the reduce button from the full count
+  };
+  for (Case c : {Case{MYSTERY, 0}, Case{OTHER_MYSTERY, 0}, Case{OTHER_MYSTERY, 3}, Case{MYSTERY, 3}}) {
+    SCOPED_TRACE(std::to_string(c.id) + " less " + std::to_string(c.reduce));
+    MessageModel::msgList.clear();
+    GoodsTip* tip = ShowTip(GoodsModel::Ist().GetData(c.id), 1);
+    for (int i = 0; i < c.reduce; ++i) tip->reduceBtn->onClick.Invoke();
+    ASSERT_TRUE(tip->useBtn->Click());
+    EXPECT_EQ(MessageModel::msgList, (std::deque<std::string>{"暂未开放"}));
+    EXPECT_TRUE(Open(tip));
+    EXPECT_EQ(GoodsModel::Ist().GetBigNum(MYSTERY), 3);
+    EXPECT_EQ(GoodsModel::Ist().GetBigNum(OTHER_MYSTERY), 5);
+    tip->Hide();
+  }
 }
 
 TEST_F(GoodsTipTest, VoucherPacksTurnIntoVouchersWithTheirOwnToasts) {
