@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 
@@ -48,8 +49,13 @@ struct State {
   std::optional<AdPrivacyConfig> privacy;
 };
 
+// From its first use the stand-in delivers its due load results every frame, as a frame service
+// ranked after the HTTP client's (100).
 State& S() {
-  static auto* s = new State();
+  static auto* s = [] {
+    Scene::Current().AddFrameService(200, &AdSdk::Poll);
+    return new State();
+  }();
   return *s;
 }
 

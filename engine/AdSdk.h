@@ -17,8 +17,8 @@ namespace engine {
 // SDK: it offers the operations and callbacks the game's binding expects and plays an advert
 // as a timed window.
 //
-// Threads: the load results arrive on the frame thread, from Poll (which Scene::Step calls once
-// per frame), never from inside the call that asked for the load. The callbacks of a shown
+// Threads: the load results arrive on the frame thread, from Poll (a frame service of the scene,
+// rank 200, from the stand-in's first use), never from inside the call that asked for the load. The callbacks of a shown
 // advert arrive, as on a phone, from the SDK's own thread unless the fill says otherwise; a
 // listener must hand them to the frame thread itself (Scene::Post).
 //
@@ -124,7 +124,7 @@ class AdSdk {
   static AdManager* GetAdManager();
   // A toast of the platform, shown over the game for two seconds.
   static void ShowToast(const std::string& text);
-  // Delivers the load results that are due. Called by the frame loop.
+  // Delivers the load results that are due. Run by the frame loop.
   static void Poll();
 
   // Stand-in controls and records, for tests and the headless runner (frame thread only).

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/Settings.h"
 
 namespace engine {
@@ -43,8 +44,13 @@ struct State {
   std::unordered_map<CURL*, std::unique_ptr<Transfer>> live;
   std::vector<Finished> failed;  // refused before being sent, delivered at the next Poll
 };
+// From its first use the client is polled every frame, as a frame service ranked before the
+// advert stand-in's (200), so network completions run first.
 State& S() {
-  static State* s = new State();
+  static State* s = [] {
+    Scene::Current().AddFrameService(100, &Http::Poll);
+    return new State();
+  }();
   return *s;
 }
 

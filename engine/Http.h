@@ -24,9 +24,10 @@ using HttpFields = std::vector<std::pair<std::string, std::string>>;
 
 // The asynchronous HTTP client (libcurl's multi interface), used on the frame thread only.
 //
-// Requests never block: they are started by the calls below and advanced by Poll, which
-// Scene::Step calls once per frame after the frame hooks. Every completion, failures included,
-// runs its callback from Poll on the frame thread, never from inside the call that started it.
+// Requests never block: they are started by the calls below and advanced by Poll, which runs
+// once per frame as a frame service of the scene from the client's first use (rank 100).
+// Every completion, failures included, runs its callback from Poll on the frame thread, never
+// from inside the call that started it.
 //
 // Only https URLs are fetched, with peer and host verification; plain http is allowed only to
 // 127.0.0.1, ::1 and localhost, and any other URL fails at the next Poll without being sent.

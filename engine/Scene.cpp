@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/AdSdk.h"
-#include "engine/Http.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -87,6 +85,22 @@ bool Scene::HasPending(const Behaviour* b) const {
 
 void Scene::AddFrameHook(std::function<void()> hook) { hooks_.push_back(std::move(hook)); }
 
+int Scene::AddFrameService(int rank, std::function<void()> run) {
+  auto next = std::make_shared<std::vector<FrameService>>(*services_);
+  auto at = std::upper_bound(next->begin(), next->end(), rank,
+                             [](int r, const FrameService& s) { return r < s.rank; });
+  int id = ++lastServiceId_;
+  next->insert(at, FrameService{rank, id, std::move(run)});
+  services_ = std::move(next);
+  return id;
+}
+
+void Scene::RemoveFrameService(int id) {
+  auto next = std::make_shared<std::vector<FrameService>>(*services_);
+  std::erase_if(*next, [id](const FrameService& s) { return s.id == id; });
+  services_ = std::move(next);
+}
+
 void Scene::Post(std::function<void()> fn) {
   std::lock_guard<std::mutex> lk(postMutex_);
   posted_.push_back(std::move(fn));
@@ -142,8 +156,8 @@ void Scene::Step(float dt, double realDt) {
     if (!b->destroyed_ && b->started_ && b->isActiveAndEnabled()) b->Update();
   auto hooks = hooks_;
   for (auto& h : hooks) h();
-  Http::Poll();
-  AdSdk::Poll();
+  auto services = services_;
+  for (const FrameService& s : *services) s.run();
   RunDelayed();
   inFrame_ = false;
   FlushDestroyed();

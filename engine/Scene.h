@@ -21,12 +21,19 @@ class Scene {
   Node* FindAnywhere(std::string_view name) const;
 
   // One frame: time advances by dt; posted work runs; Start of new components, then Update of
-  // every active component in tree order; then the frame hooks; then the HTTP client's poll
-  // (Http::Poll, which runs the completions of ended requests); then the advert SDK's poll
-  // (AdSdk::Poll, its due load results); then due delayed calls; then destroyed nodes are freed.
+  // every active component in tree order; then the frame hooks; then the frame services in the
+  // order of their ranks (the HTTP client's poll, which runs the completions of ended requests,
+  // then the advert stand-in's, which delivers its due load results); then due delayed calls;
+  // then destroyed nodes are freed.
   void Step(float dt, double realDt = -1);
-  // Extra per-frame work that runs after the components' updates.
+  // Extra per-frame work that runs after the components' updates. Reset drops the hooks.
   void AddFrameHook(std::function<void()> hook);
+  // A frame service: work of an engine part or a front end that needs a turn every frame. Each
+  // registers itself, with a rank that fixes its place: lower ranks run first, equal ranks in
+  // the order they registered. A service added or removed during a frame takes effect from the
+  // next one. Reset keeps the services. Frame thread only. Returns an id for RemoveFrameService.
+  int AddFrameService(int rank, std::function<void()> run);
+  void RemoveFrameService(int id);
   // Work posted from any thread; run on the frame thread at the start of the next frame.
   void Post(std::function<void()> fn);
   // Application pause or resume, passed to every awake component.
@@ -59,6 +66,14 @@ class Scene {
   std::vector<Delayed> delayed_;
   uint64_t delayedSeq_ = 0;
   std::vector<std::function<void()>> hooks_;
+  struct FrameService {
+    int rank;
+    int id;
+    std::function<void()> run;
+  };
+  // Replaced whole on a change, so a frame runs the list it started with.
+  std::shared_ptr<const std::vector<FrameService>> services_ = std::make_shared<std::vector<FrameService>>();
+  int lastServiceId_ = 0;
   std::mutex postMutex_;
   std::vector<std::function<void()>> posted_;
   bool inFrame_ = false;

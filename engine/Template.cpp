@@ -1,7 +1,8 @@
 #include "engine/Template.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <set>
+#include <string_view>
 
 #include "engine/Figures.h"
 #include "engine/Files.h"
@@ -136,7 +137,7 @@ Color ReadColor(const json& j, const std::string& where) {
 }
 
 template <class T>
-T Get(const json& obj, const char* key, T def, const std::string& where) {
+T GetValue(const json& obj, const char* key, T def, const std::string& where) {
   auto it = obj.find(key);
   if (it == obj.end()) return def;
   try {
@@ -146,11 +147,13 @@ T Get(const json& obj, const char* key, T def, const std::string& where) {
   }
 }
 
-void CheckKeys(const json& obj, std::initializer_list<const char*> keys, const std::string& where) {
+using KeyList = std::vector<std::string_view>;
+
+void CheckKeys(const json& obj, const KeyList& allowed, const std::string& where) {
   if (!obj.is_object()) throw BuildError(where + ": expected an object");
-  std::set<std::string> allowed(keys.begin(), keys.end());
   for (auto& [k, v] : obj.items())
-    if (!allowed.count(k)) throw BuildError(where + ": unknown key '" + k + "'");
+    if (std::find(allowed.begin(), allowed.end(), k) == allowed.end())
+      throw BuildError(where + ": unknown key '" + k + "'");
 }
 
 struct Pending {
@@ -160,10 +163,156 @@ struct Pending {
   std::string context;
 };
 
+// What a build gathers for the pass after the tree stands: components to bind, and scroll views
+// whose content is a path inside the tree.
+struct BuildState {
+  std::vector<Pending> pending;
+  std::vector<std::pair<ScrollRect*, std::string>> scrolls;
+};
+
+// One widget object of a node ("Text": {...}) as its reader sees it. A value of the wrong type
+// is reported at the node; a malformed colour or vector at the widget's own key.
+struct WidgetIn {
+  const json& w;
+  Node* node;
+  const std::string& here;
+  std::string_view key;
+  BuildState& state;
+
+  template <class T>
+  T Get(const char* k, T def) const { return GetValue<T>(w, k, std::move(def), here); }
+  bool Has(const char* k) const { return w.contains(k); }
+  std::string At(const char* k) const { return here + "." + std::string(key) + "." + k; }
+  Color ColorAt(const char* k) const { return ReadColor(w.at(k), At(k)); }
+  Vec2 Vec2At(const char* k) const {
+    Vec3 v = ReadVec3(w.at(k), At(k));
+    return {v.x, v.y};
+  }
+};
+
+struct WidgetReader {
+  std::string_view key;  // the node's key for the widget
+  KeyList keys;          // what the widget's object may hold
+  void (*read)(const WidgetIn&);
+};
+
+// One reader per widget. A node's widgets are added in the order of this table.
+const std::vector<WidgetReader>& WidgetReaders() {
+  static const auto* table = new std::vector<WidgetReader>{
+      {"Text", {"text", "fontSize", "color"},
+       [](const WidgetIn& in) {
+         auto* t = in.node->AddComponent<Text>();
+         t->text = in.Get<std::string>("text", "");
+         t->fontSize = in.Get<int>("fontSize", 24);
+         if (in.Has("color")) t->color = in.ColorAt("color");
+       }},
+      {"Image", {"sprite", "fill", "color", "raycast"},
+       [](const WidgetIn& in) {
+         auto* im = in.node->AddComponent<Image>();
+         im->sprite = in.Get<std::string>("sprite", "");
+         im->fillAmount = in.Get<float>("fill", 1.0f);
+         im->raycastTarget = in.Get<bool>("raycast", true);
+         if (in.Has("color")) im->color = in.ColorAt("color");
+       }},
+      {"Button", {"interactable"},
+       [](const WidgetIn& in) { in.node->AddComponent<Button>()->interactable = in.Get<bool>("interactable", true); }},
+      {"Toggle", {"interactable", "isOn"},
+       [](const WidgetIn& in) {
+         auto* t = in.node->AddComponent<Toggle>();
+         t->interactable = in.Get<bool>("interactable", true);
+         t->SetIsOn(in.Get<bool>("isOn", false), false);
+       }},
+      {"Dropdown", {"interactable", "options", "value"},
+       [](const WidgetIn& in) {
+         auto* d = in.node->AddComponent<Dropdown>();
+         d->interactable = in.Get<bool>("interactable", true);
+         d->options = in.Get<std::vector<std::string>>("options", {});
+         d->SetValue(in.Get<int>("value", 0), false);
+       }},
+      {"InputField", {"interactable", "text", "placeholder", "limit"},
+       [](const WidgetIn& in) {
+         auto* f = in.node->AddComponent<InputField>();
+         f->interactable = in.Get<bool>("interactable", true);
+         f->placeholder = in.Get<std::string>("placeholder", "");
+         f->characterLimit = in.Get<int>("limit", 0);
+         f->SetText(in.Get<std::string>("text", ""), false);
+       }},
+      {"ScrollRect", {"content", "vertical", "horizontal"},
+       [](const WidgetIn& in) {
+         auto* s = in.node->AddComponent<ScrollRect>();
+         s->vertical = in.Get<bool>("vertical", true);
+         s->horizontal = in.Get<bool>("horizontal", false);
+         in.state.scrolls.push_back({s, in.Get<std::string>("content", "")});
+       }},
+      {"Layout", {"kind", "cell", "spacing", "columns", "fitText"},
+       [](const WidgetIn& in) {
+         auto* l = in.node->AddComponent<LayoutGroup>();
+         std::string kind = in.Get<std::string>("kind", "vertical");
+         if (kind == "grid") l->kind = LayoutGroup::Kind::Grid;
+         else if (kind == "vertical") l->kind = LayoutGroup::Kind::Vertical;
+         else if (kind == "horizontal") l->kind = LayoutGroup::Kind::Horizontal;
+         else throw BuildError(in.here + ".Layout: unknown kind " + kind);
+         if (in.Has("cell")) l->cellSize = in.Vec2At("cell");
+         if (in.Has("spacing")) l->spacing = in.Vec2At("spacing");
+         l->constraintCount = in.Get<int>("columns", 0);
+         l->childControlHeight = in.Get<bool>("fitText", false);
+       }},
+      {"Animator", {"state", "length"},
+       [](const WidgetIn& in) {
+         auto* a = in.node->AddComponent<Animator>();
+         a->state = in.Get<std::string>("state", "");
+         a->stateLength = in.Get<float>("length", 1.0f);
+       }},
+      {"Audio", {"clip", "loop", "mute"},
+       [](const WidgetIn& in) {
+         auto* a = in.node->AddComponent<AudioSource>();
+         a->clip = in.Get<std::string>("clip", "");
+         a->loop = in.Get<bool>("loop", false);
+         a->mute = in.Get<bool>("mute", false);
+       }},
+      {"Camera", {"main", "width", "height"},
+       [](const WidgetIn& in) {
+         auto* c = in.node->AddComponent<Camera>();
+         c->isMain = in.Get<bool>("main", true);
+         c->pixelWidth = in.Get<int>("width", 720);
+         c->pixelHeight = in.Get<int>("height", 1280);
+       }},
+      {"Skeleton", {"data", "skin", "animation", "loop", "length"},
+       [](const WidgetIn& in) {
+         auto* sk = in.node->AddComponent<SkeletonAnimation>();
+         std::string data = in.Get<std::string>("data", "");
+         if (!data.empty()) sk->skeletonDataAsset = SkeletonDataAsset::Load(data);
+         sk->initialSkinName = in.Get<std::string>("skin", "");
+         sk->animationName = in.Get<std::string>("animation", "");
+         sk->loop = in.Get<bool>("loop", true);
+         sk->animationLength = in.Get<float>("length", 1.0f);
+       }},
+      {"Rigidbody2D", {"gravity"},
+       [](const WidgetIn& in) { in.node->AddComponent<Rigidbody2D>()->gravityScale = in.Get<float>("gravity", 1.0f); }},
+      {"DamageNumber", {"color", "lifetime", "digits"},
+       [](const WidgetIn& in) {
+         auto* dn = in.node->AddComponent<DamageNumber>();
+         if (in.Has("color")) dn->color = in.ColorAt("color");
+         dn->lifetime = in.Get<float>("lifetime", 1.0f);
+         dn->digits = in.Get<int>("digits", 0);
+       }},
+  };
+  return *table;
+}
+
+// The keys a node may have: its own and one per widget.
+const KeyList& NodeKeys() {
+  static const auto* keys = [] {
+    auto* k = new KeyList{"name", "active", "pos", "scale", "rot", "size", "components", "children"};
+    for (const WidgetReader& r : WidgetReaders()) k->push_back(r.key);
+    return k;
+  }();
+  return *keys;
+}
+
 const json* CachedTemplate(const std::string& path, std::string& error);
 
-Node* BuildNode(const json& in, Node* parent, const std::string& where, std::vector<Pending>& pending,
-                std::vector<std::pair<ScrollRect*, std::string>>& scrolls, int depth = 0) {
+Node* BuildNode(const json& in, Node* parent, const std::string& where, BuildState& state, int depth = 0) {
   // A node may stand for another template ("template": path); its other keys override the
   // included root's.
   if (in.is_object() && in.contains("template")) {
@@ -175,161 +324,42 @@ Node* BuildNode(const json& in, Node* parent, const std::string& where, std::vec
     json merged = *base;
     for (auto& [k, v] : in.items())
       if (k != "template") merged[k] = v;
-    return BuildNode(merged, parent, where, pending, scrolls, depth + 1);
+    return BuildNode(merged, parent, where, state, depth + 1);
   }
   const json& j = in;
-  CheckKeys(j, {"name", "active", "pos", "scale", "rot", "size", "Text", "Image", "Button", "Toggle", "Dropdown",
-                "InputField", "ScrollRect", "Layout", "Animator", "Audio", "Camera", "Skeleton", "Rigidbody2D",
-                "DamageNumber", "components", "children"},
-            where);
-  std::string name = Get<std::string>(j, "name", "", where);
+  CheckKeys(j, NodeKeys(), where);
+  std::string name = GetValue<std::string>(j, "name", "", where);
   if (name.empty()) throw BuildError(where + ": node without a name");
   std::string here = where + "/" + name;
   Node* n = Node::Create(name, parent);
-  n->SetActive(Get<bool>(j, "active", true, here));
+  n->SetActive(GetValue<bool>(j, "active", true, here));
   if (j.contains("pos")) n->localPosition = ReadVec3(j["pos"], here + ".pos");
   if (j.contains("scale")) n->localScale = ReadVec3(j["scale"], here + ".scale");
-  n->localRotation = Get<float>(j, "rot", 0.0f, here);
+  n->localRotation = GetValue<float>(j, "rot", 0.0f, here);
   if (j.contains("size")) {
     Vec3 s = ReadVec3(j["size"], here + ".size");
     n->isRect = true;
     n->size = {s.x, s.y};
   }
-  if (j.contains("Text")) {
-    const json& w = j["Text"];
-    CheckKeys(w, {"text", "fontSize", "color"}, here + ".Text");
-    auto* t = n->AddComponent<Text>();
-    t->text = Get<std::string>(w, "text", "", here);
-    t->fontSize = Get<int>(w, "fontSize", 24, here);
-    if (w.contains("color")) t->color = ReadColor(w["color"], here + ".Text.color");
-  }
-  if (j.contains("Image")) {
-    const json& w = j["Image"];
-    CheckKeys(w, {"sprite", "fill", "color", "raycast"}, here + ".Image");
-    auto* im = n->AddComponent<Image>();
-    im->sprite = Get<std::string>(w, "sprite", "", here);
-    im->fillAmount = Get<float>(w, "fill", 1.0f, here);
-    im->raycastTarget = Get<bool>(w, "raycast", true, here);
-    if (w.contains("color")) im->color = ReadColor(w["color"], here + ".Image.color");
-  }
-  if (j.contains("Button")) {
-    const json& w = j["Button"];
-    CheckKeys(w, {"interactable"}, here + ".Button");
-    n->AddComponent<Button>()->interactable = Get<bool>(w, "interactable", true, here);
-  }
-  if (j.contains("Toggle")) {
-    const json& w = j["Toggle"];
-    CheckKeys(w, {"interactable", "isOn"}, here + ".Toggle");
-    auto* t = n->AddComponent<Toggle>();
-    t->interactable = Get<bool>(w, "interactable", true, here);
-    t->SetIsOn(Get<bool>(w, "isOn", false, here), false);
-  }
-  if (j.contains("Dropdown")) {
-    const json& w = j["Dropdown"];
-    CheckKeys(w, {"interactable", "options", "value"}, here + ".Dropdown");
-    auto* d = n->AddComponent<Dropdown>();
-    d->interactable = Get<bool>(w, "interactable", true, here);
-    d->options = Get<std::vector<std::string>>(w, "options", {}, here);
-    d->SetValue(Get<int>(w, "value", 0, here), false);
-  }
-  if (j.contains("InputField")) {
-    const json& w = j["InputField"];
-    CheckKeys(w, {"interactable", "text", "placeholder", "limit"}, here + ".InputField");
-    auto* f = n->AddComponent<InputField>();
-    f->interactable = Get<bool>(w, "interactable", true, here);
-    f->placeholder = Get<std::string>(w, "placeholder", "", here);
-    f->characterLimit = Get<int>(w, "limit", 0, here);
-    f->SetText(Get<std::string>(w, "text", "", here), false);
-  }
-  if (j.contains("ScrollRect")) {
-    const json& w = j["ScrollRect"];
-    CheckKeys(w, {"content", "vertical", "horizontal"}, here + ".ScrollRect");
-    auto* s = n->AddComponent<ScrollRect>();
-    s->vertical = Get<bool>(w, "vertical", true, here);
-    s->horizontal = Get<bool>(w, "horizontal", false, here);
-    scrolls.push_back({s, Get<std::string>(w, "content", "", here)});
-  }
-  if (j.contains("Layout")) {
-    const json& w = j["Layout"];
-    CheckKeys(w, {"kind", "cell", "spacing", "columns", "fitText"}, here + ".Layout");
-    auto* l = n->AddComponent<LayoutGroup>();
-    std::string kind = Get<std::string>(w, "kind", "vertical", here);
-    if (kind == "grid") l->kind = LayoutGroup::Kind::Grid;
-    else if (kind == "vertical") l->kind = LayoutGroup::Kind::Vertical;
-    else if (kind == "horizontal") l->kind = LayoutGroup::Kind::Horizontal;
-    else throw BuildError(here + ".Layout: unknown kind " + kind);
-    if (w.contains("cell")) {
-      Vec3 c = ReadVec3(w["cell"], here + ".Layout.cell");
-      l->cellSize = {c.x, c.y};
-    }
-    if (w.contains("spacing")) {
-      Vec3 c = ReadVec3(w["spacing"], here + ".Layout.spacing");
-      l->spacing = {c.x, c.y};
-    }
-    l->constraintCount = Get<int>(w, "columns", 0, here);
-    l->childControlHeight = Get<bool>(w, "fitText", false, here);
-  }
-  if (j.contains("Animator")) {
-    const json& w = j["Animator"];
-    CheckKeys(w, {"state", "length"}, here + ".Animator");
-    auto* a = n->AddComponent<Animator>();
-    a->state = Get<std::string>(w, "state", "", here);
-    a->stateLength = Get<float>(w, "length", 1.0f, here);
-  }
-  if (j.contains("Audio")) {
-    const json& w = j["Audio"];
-    CheckKeys(w, {"clip", "loop", "mute"}, here + ".Audio");
-    auto* a = n->AddComponent<AudioSource>();
-    a->clip = Get<std::string>(w, "clip", "", here);
-    a->loop = Get<bool>(w, "loop", false, here);
-    a->mute = Get<bool>(w, "mute", false, here);
-  }
-  if (j.contains("Camera")) {
-    const json& w = j["Camera"];
-    CheckKeys(w, {"main", "width", "height"}, here + ".Camera");
-    auto* c = n->AddComponent<Camera>();
-    c->isMain = Get<bool>(w, "main", true, here);
-    c->pixelWidth = Get<int>(w, "width", 720, here);
-    c->pixelHeight = Get<int>(w, "height", 1280, here);
-  }
-  if (j.contains("Skeleton")) {
-    const json& w = j["Skeleton"];
-    CheckKeys(w, {"data", "skin", "animation", "loop", "length"}, here + ".Skeleton");
-    auto* sk = n->AddComponent<SkeletonAnimation>();
-    std::string data = Get<std::string>(w, "data", "", here);
-    if (!data.empty()) sk->skeletonDataAsset = SkeletonDataAsset::Load(data);
-    sk->initialSkinName = Get<std::string>(w, "skin", "", here);
-    sk->animationName = Get<std::string>(w, "animation", "", here);
-    sk->loop = Get<bool>(w, "loop", true, here);
-    sk->animationLength = Get<float>(w, "length", 1.0f, here);
-  }
-  if (j.contains("Rigidbody2D")) {
-    const json& w = j["Rigidbody2D"];
-    CheckKeys(w, {"gravity"}, here + ".Rigidbody2D");
-    auto* rb = n->AddComponent<Rigidbody2D>();
-    rb->gravityScale = Get<float>(w, "gravity", 1.0f, here);
-  }
-  if (j.contains("DamageNumber")) {
-    const json& w = j["DamageNumber"];
-    CheckKeys(w, {"color", "lifetime", "digits"}, here + ".DamageNumber");
-    auto* dn = n->AddComponent<DamageNumber>();
-    if (w.contains("color")) dn->color = ReadColor(w["color"], here + ".DamageNumber.color");
-    dn->lifetime = Get<float>(w, "lifetime", 1.0f, here);
-    dn->digits = Get<int>(w, "digits", 0, here);
+  for (const WidgetReader& r : WidgetReaders()) {
+    auto w = j.find(r.key);
+    if (w == j.end()) continue;
+    CheckKeys(*w, r.keys, here + "." + std::string(r.key));
+    r.read(WidgetIn{*w, n, here, r.key, state});
   }
   if (j.contains("components")) {
     if (!j["components"].is_array()) throw BuildError(here + ": 'components' must be a list");
     for (auto& c : j["components"]) {
       CheckKeys(c, {"type", "fields"}, here + ".components");
-      std::string type = Get<std::string>(c, "type", "", here);
+      std::string type = GetValue<std::string>(c, "type", "", here);
       Behaviour* b = ComponentRegistry::Create(type, n);
       if (!b) throw BuildError(here + ": unknown component '" + type + "'");
-      pending.push_back({n, b, c.value("fields", json::object()), here + " " + type});
+      state.pending.push_back({n, b, c.value("fields", json::object()), here + " " + type});
     }
   }
   if (j.contains("children")) {
     if (!j["children"].is_array()) throw BuildError(here + ": 'children' must be a list");
-    for (auto& c : j["children"]) BuildNode(c, n, here, pending, scrolls, depth);
+    for (auto& c : j["children"]) BuildNode(c, n, here, state, depth);
   }
   return n;
 }
@@ -366,11 +396,10 @@ TemplateResult Templates::Build(const json& j, Node* parent, const std::string& 
   // Built under an inactive holder, so that components wake only once every field is bound.
   Node* holder = Node::Create("__template");
   holder->SetActive(false);
-  std::vector<Pending> pending;
-  std::vector<std::pair<ScrollRect*, std::string>> scrolls;
+  BuildState state;
   Node* built = nullptr;
   try {
-    built = BuildNode(j, holder, context, pending, scrolls);
+    built = BuildNode(j, holder, context, state);
   } catch (const BuildError& e) {
     res.errors.push_back(e.what());
   } catch (const json::exception& e) {
@@ -380,11 +409,11 @@ TemplateResult Templates::Build(const json& j, Node* parent, const std::string& 
     Node::Destroy(holder);
     return res;
   }
-  for (auto& [s, path] : scrolls) {
+  for (auto& [s, path] : state.scrolls) {
     s->content = path.empty() ? nullptr : s->node()->Find(path);
     if (!path.empty() && !s->content) res.errors.push_back(context + ": scroll content '" + path + "' not found");
   }
-  for (auto& p : pending) {
+  for (auto& p : state.pending) {
     if (auto* bindable = dynamic_cast<Bindable*>(p.comp)) {
       Binder b(p.node, p.fields, p.context);
       bindable->Bind(b);

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/Http.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "tests/support/TestSupport.h"
@@ -147,6 +148,16 @@ TEST_F(AdSdkTest, ShowWithoutACachedUnitOrWhileOneIsOnScreenFails) {
   AdSdk::GetAdManager()->ShowRewardVideoAd(rec);
   EXPECT_EQ(rec->Calls().back(), "show failed 40023");
   EXPECT_TRUE(AdSdk::HasCachedUnit());
+}
+
+TEST_F(AdSdkTest, InAFrameTheHttpCompletionsRunBeforeTheDueLoadResults) {
+  // The stand-in is in use since SetUp; the HTTP client may start only now. The frame order
+  // stays the same whichever came first.
+  AdSdk::Fill().loadLatency = 0;
+  AdSdk::GetAdManager()->LoadRewardVideoAd(Request(), rec);
+  engine::Http::Get("http://example.org/refused", [this](const engine::HttpResponse&) { rec->Add("http"); });
+  frames.Step();
+  EXPECT_EQ(rec->Calls(), (std::vector<std::string>{"http", "load pos-9", "cached"}));
 }
 
 TEST_F(AdSdkTest, ToastShowsUnderTheHostForTwoSeconds) {

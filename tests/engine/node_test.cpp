@@ -246,3 +246,43 @@ TEST_F(NodeTest, FrameTimeAdvances) {
   EXPECT_EQ(engine::Time::frameCount(), 3);
   EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), 0.02f);
 }
+
+TEST_F(NodeTest, FrameServicesRunByRankBetweenTheHooksAndTheDelayedCalls) {
+  engine::Scene::Reset();
+  auto& scene = engine::Scene::Current();
+  Node* n = Node::Create("n");
+  Probe* p = AddProbe(n, "p");
+  scene.AddFrameHook([] { g_log.push_back("hook"); });
+  std::vector<int> ids;
+  auto add = [&](int rank, std::string tag) {
+    ids.push_back(scene.AddFrameService(rank, [tag] { g_log.push_back(tag); }));
+    return ids.back();
+  };
+  add(20, "s20");
+  bool added = false;
+  ids.push_back(scene.AddFrameService(10, [&] {
+    g_log.push_back("s10a");
+    if (!added) add(0, "s0");  // joins from the next frame
+    added = true;
+  }));
+  int b = add(10, "s10b");
+  p->Invoke(0, [] { g_log.push_back("delayed"); });
+  g_log.clear();
+  frames.Step();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"p.start", "p.update", "hook", "s10a", "s10b", "s20", "delayed"}));
+
+  scene.RemoveFrameService(b);
+  g_log.clear();
+  frames.Step();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"p.update", "hook", "s0", "s10a", "s20"}));
+
+  // Reset drops the nodes and the hooks; the services stay registered.
+  engine::Scene::Reset();
+  g_log.clear();
+  frames.Step();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"s0", "s10a", "s20"}));
+  for (int id : ids) scene.RemoveFrameService(id);
+  g_log.clear();
+  frames.Step();
+  EXPECT_TRUE(g_log.empty());
+}
