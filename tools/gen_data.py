@@ -104,8 +104,9 @@ STAT_FIELDS = ["atk", "def", "mhp", "cut_hp", "dge", "hit", "crit", "ten", "crit
                "poison", "blind", "cripple"]
 INT64_COLUMNS = {"mhp", "cut_hp"}
 
-# The task hub's list types, condition codes and guide targets (only some condition codes are in
-# the game yet), and the welcome activity's condition codes.
+# The task hub's list types, condition codes and guide targets, and the welcome activity's
+# condition codes. Not in the game yet: the list types, the guide targets and the codes C_KILL1,
+# C_KILL2, C_KILL3, C_BUY and C_BOX.
 TASK_ACHIEVEMENT, TASK_DAILY, TASK_MAIN, TASK_VIP_DAILY, TASK_CONSUME = 1, 2, 3, 4, 6
 C_KILL1, C_KILL2, C_KILL3, C_KILL, C_SKILL, C_SELL, C_STREN, C_BUY, C_MAP = 1, 2, 3, 4, 5, 6, 7, 8, 9
 C_ADV, C_PUTON, C_LEVEL, C_TOWER, C_BOX, C_EBOX, C_PASS, C_GEM, C_XUANTIE, C_MYSTERYZHANG, C_VOUCHER = \
@@ -138,6 +139,8 @@ def full_power(s):
     return round(s.get("hp_res", 0) * w["hp_res"] + atk + dfn)
 
 
+# The fight as an estimate in real numbers (the game computes it in integers, with rolls): what a
+# monster is sized by and what --report prints. Not compared with the game.
 def hit_damage(atk, dfn):
     """Base damage of one hit: A * A / (A + 2D)."""
     return atk * atk / (atk + 2 * dfn) if atk + 2 * dfn > 0 else 0
@@ -1546,6 +1549,7 @@ def report(out=sys.stdout):
         p("level %3d (power %d): floor %d" % (lv, power, floor))
 
 
+# The tower floor's strength factor (not in the game yet).
 def tower_rate(level):
     if level < 20:
         return 1.3 ** level
