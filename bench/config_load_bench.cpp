@@ -63,15 +63,15 @@ nlohmann::ordered_json SyntheticTable(const TableInfo& t, int rows) {
 
 std::string WriteSyntheticSet(int rowsPerTable) {
   auto dir = std::filesystem::temp_directory_path() / ("idlerpg-config-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir / "Config");
+  std::filesystem::create_directories(ConfigData::ConfigDir(dir.string()));
   for (const TableInfo& t : ConfigData::Tables())
-    std::ofstream(dir / "Config" / std::string(t.file), std::ios::binary) << SyntheticTable(t, rowsPerTable).dump();
+    std::ofstream(ConfigData::ConfigPath(dir.string(), t.file), std::ios::binary) << SyntheticTable(t, rowsPerTable).dump();
   return dir.string();
 }
 
 void ReadTexts() {
   for (const TableInfo& t : ConfigData::Tables()) {
-    auto text = engine::Files::ReadText(g_dataDir + "/Config/" + std::string(t.file));
+    auto text = engine::Files::ReadText(ConfigData::ConfigPath(g_dataDir, t.file));
     g_texts.push_back(text.value_or(""));
     g_bytes += static_cast<int64_t>(g_texts.back().size());
   }
@@ -95,7 +95,7 @@ BENCHMARK(BM_LoadConfig)->Unit(benchmark::kMillisecond);
 void BM_JsonParse(benchmark::State& state) {
   for (auto _ : state) {
     for (const TableInfo& t : ConfigData::Tables()) {
-      auto text = engine::Files::ReadText(g_dataDir + "/Config/" + std::string(t.file));
+      auto text = engine::Files::ReadText(ConfigData::ConfigPath(g_dataDir, t.file));
       if (!text) continue;
       benchmark::DoNotOptimize(nlohmann::json::parse(*text, nullptr, false));
     }

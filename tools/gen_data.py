@@ -23,8 +23,12 @@ import os
 import sys
 
 # =================================================================================================
-# RULES BUILT INTO THE GAME CODE (mirrored here only to size the data; changing them changes
-# nothing in the game)
+# RULES BUILT INTO THE GAME CODE
+#
+# The game's code holds these values; they are mirrored here only to size the data (changing one
+# here changes nothing in the game). `--rules` prints them as JSON (game_rules below), and a test
+# compares each with the game's own value (tests/tools/GameRules_test.cpp). A value that no game
+# code holds yet is marked "not in the game yet" and is checked once the code that reads it exists.
 # =================================================================================================
 
 MAX_LEVEL = 200
@@ -58,23 +62,57 @@ COLOR_RATE = [1.0, 1.25, 1.56, 1.95, 2.93, 8.79]  # white .. red
 WHITE, GREEN, BLUE, PURPLE, ORANGE, RED = range(6)
 CRIT_HURT = 20000
 
-# Map kinds and monster kinds.
+# Map kinds, and monster kinds (the monster kinds are not in the game yet).
 MAP_NORMAL, MAP_BOSS, MAP_LIMIT, MAP_DUNGEON, MAP_ARENA, MAP_MYSTERY, MAP_VIP, MAP_TOWER = 1, 3, 4, 5, 6, 7, 9, 11
 MON_ORDINARY, MON_ELITE, MON_BOSS, MON_VIP = 1, 2, 3, 9
 
 # Ids the game code names.
 FIRST_STAGE, LAST_STAGE = 101, 300
+STARTER_ITEMS = [110001, 160001]     # the equipment of a new game
+STARTER_PACK = 201                   # the goods of a new game: a box
+# Not in the game yet: the challenge maps and their monsters, the first main task.
 LIMIT_MAP, BRONZE_MAP, TOWER_MAP = 400, 800, 1101
 TOWER_MONSTERS = [401, 402, 403, 404, 405]   # also the limit challenge's monsters
 BRONZE_MONSTERS = [801, 802, 803, 804, 805, 806, 807]
 FIRST_MAIN_TASK = 201
-STARTER_ITEMS = [110001, 160001]
+
+# Level caps. Not in the game yet: MAX_TALENT_LV, the rebirth caps, MYSTERY_FLOORS, VIP_PAGES and
+# STAR_LIMIT_MAX.
 MAX_SKILL_LV, MAX_TALENT_LV = 100, 5
 REIN_MAX_LV, REIN_EQUIP_MAX_LV = 30, 100
 MAX_SOUL = 50
 MYSTERY_FLOORS = 135
 VIP_PAGES = 20                       # the VIP level browser shows levels 0 to 20
 STAR_LIMIT_MAX = 20                   # the red-star view accepts items below 21 stars
+
+# Goods kinds the goods model and the goods tip act on, and the vouchers of each voucher pack.
+GOODS_SOUL, GOODS_BOX, GOODS_MYSTERY_BOX, GOODS_VOUCHER_PACK = 100, 200, 300, 900
+VOUCHER_PACKS = {901: 6, 902: 30, 903: 128, 904: 198, 905: 328, 906: 388, 907: 648, 908: 68}
+
+# The idle tick: every IDLE_TICK seconds the highest stage pays its gold and experience columns
+# times IDLE_TICK, and level // 2 iron ore (goods IRON_ORE).
+IDLE_TICK = 5
+IRON_ORE = 11
+
+# The power formula's weights of attack, defence, life and regeneration.
+POWER_WEIGHTS = dict(atk=1.8, def_=1.2, mhp=0.12, hp_res=0.6)
+
+# The stat block's columns in order, and those that hold 64-bit values.
+STAT_FIELDS = ["atk", "def", "mhp", "cut_hp", "dge", "hit", "crit", "ten", "crit_atk", "crit_def",
+               "dizzy", "im_dizzy", "hurt_add", "hurt_rec", "atk_per", "def_per", "hp_per", "hp_res",
+               "hurt_boss", "silent", "frozen", "palsy", "confusion", "sleep", "weak", "seal", "curse",
+               "poison", "blind", "cripple"]
+INT64_COLUMNS = {"mhp", "cut_hp"}
+
+# The task hub's list types, condition codes and guide targets, and the welcome activity's
+# condition codes. Not in the game yet: the list types, the guide targets and the codes C_KILL1,
+# C_KILL2, C_KILL3, C_BUY and C_BOX.
+TASK_ACHIEVEMENT, TASK_DAILY, TASK_MAIN, TASK_VIP_DAILY, TASK_CONSUME = 1, 2, 3, 4, 6
+C_KILL1, C_KILL2, C_KILL3, C_KILL, C_SKILL, C_SELL, C_STREN, C_BUY, C_MAP = 1, 2, 3, 4, 5, 6, 7, 8, 9
+C_ADV, C_PUTON, C_LEVEL, C_TOWER, C_BOX, C_EBOX, C_PASS, C_GEM, C_XUANTIE, C_MYSTERYZHANG, C_VOUCHER = \
+    11, 12, 13, 14, 15, 16, 18, 20, 24, 27, 99
+G_NONE, G_HERO, G_SKILL, G_BAG, G_FORGE, G_DUNGEON, G_BOSS, G_SHOP, G_LOOTBOX = 0, 1, 2, 3, 4, 5, 6, 8, 9
+W_SIGN, W_STAGE, W_LBOX, W_LIMIT, W_POWER, W_ADV, W_VIP = 1, 2, 3, 4, 5, 6, 7
 
 
 def refine_cap(hero_level):
@@ -95,11 +133,14 @@ def hero_naked(level):
 def full_power(s):
     """The full combat power of a stat block (rates read as rate / 10000 + 1)."""
     g = lambda k: s.get(k, 0) / 10000 + 1
-    atk = s.get("atk", 0) * 1.8 * g("hit") * g("crit") * g("hurt_add")
-    dfn = (s.get("def_", 0) * 1.2 + s.get("mhp", 0) * 0.12) * g("dge") * g("ten") * g("hurt_rec")
-    return round(s.get("hp_res", 0) * 0.6 + atk + dfn)
+    w = POWER_WEIGHTS
+    atk = s.get("atk", 0) * w["atk"] * g("hit") * g("crit") * g("hurt_add")
+    dfn = (s.get("def_", 0) * w["def_"] + s.get("mhp", 0) * w["mhp"]) * g("dge") * g("ten") * g("hurt_rec")
+    return round(s.get("hp_res", 0) * w["hp_res"] + atk + dfn)
 
 
+# The fight as an estimate in real numbers (the game computes it in integers, with rolls): what a
+# monster is sized by and what --report prints. Not compared with the game.
 def hit_damage(atk, dfn):
     """Base damage of one hit: A * A / (A + 2D)."""
     return atk * atk / (atk + 2 * dfn) if atk + 2 * dfn > 0 else 0
@@ -242,8 +283,8 @@ def STAGE_EXP_PER_SECOND(level):
     return LEVEL_EXP[min(level + 1, MAX_LEVEL)] / LEVEL_SECONDS(level)
 
 
-def IRON_PER_SECOND(level):           # the idle tick's iron ore: level / 2 every 5 s
-    return level / 10
+def IRON_PER_SECOND(level):           # the idle tick's iron ore, level // 2 a tick, sized as level / 2
+    return level / 2 / IDLE_TICK
 
 
 # Expected per-second income of each material from a stage's loot rolls: (from level, weight of
@@ -311,12 +352,6 @@ def mystery_floor_level(floor):
 # OUTPUT HELPERS
 # =================================================================================================
 
-STAT_FIELDS = ["atk", "def", "mhp", "cut_hp", "dge", "hit", "crit", "ten", "crit_atk", "crit_def",
-               "dizzy", "im_dizzy", "hurt_add", "hurt_rec", "atk_per", "def_per", "hp_per", "hp_res",
-               "hurt_boss", "silent", "frozen", "palsy", "confusion", "sleep", "weak", "seal", "curse",
-               "poison", "blind", "cripple"]
-
-
 def stats(**values):
     """Stat columns in stat-block order, zeros left out (a missing column reads as 0). The
     defence column is passed as def_."""
@@ -374,7 +409,6 @@ def equip_id(slot, item_level):
 # =================================================================================================
 
 GOODS_KIND_CURRENCY, GOODS_KIND_MATERIAL, GOODS_KIND_FESTIVAL, GOODS_KIND_RELIC = 1, 2, 3, 4
-GOODS_SOUL, GOODS_BOX, GOODS_MYSTERY_BOX, GOODS_VOUCHER_PACK = 100, 200, 300, 900
 
 # typeid: (name, type, level, colour, description, where it comes from)
 GOODS = {
@@ -413,15 +447,12 @@ GOODS = {
     103: ("魂石·叁", GOODS_SOUL, 0, PURPLE, "强大的魂石，用于21至30级魂石。", "合成、精英宝箱"),
     104: ("魂石·肆", GOODS_SOUL, 0, ORANGE, "珍稀的魂石，用于31至40级魂石。", "合成、精英宝箱"),
     105: ("魂石·伍", GOODS_SOUL, 0, RED, "传说中的魂石，用于41至50级魂石。", "合成、精英宝箱"),
-    201: ("新手礼包", GOODS_BOX, 1, ORANGE, "初入雾岚大陆的见面礼，打开可获得金币、代金券和成长材料。", "新游戏赠送"),
+    STARTER_PACK: ("新手礼包", GOODS_BOX, 1, ORANGE, "初入雾岚大陆的见面礼，打开可获得金币、代金券和成长材料。", "新游戏赠送"),
     301: ("神秘宝箱", GOODS_MYSTERY_BOX, 0, RED, "打开可获得一件随机部位的红色神秘装备。", "日常任务、永恒之塔"),
     305: ("玄铁", GOODS_KIND_FESTIVAL, 0, PURPLE, "活动材料，可在活动中兑换奖励。", "限时活动"),
     335: ("木头", GOODS_KIND_FESTIVAL, 0, GREEN, "活动材料，可在活动中兑换奖励。", "限时活动"),
     365: ("皮革", GOODS_KIND_FESTIVAL, 0, BLUE, "活动材料，可在活动中兑换奖励。", "限时活动"),
 }
-
-# Voucher packs: goods id -> vouchers (the values are built into the goods model).
-VOUCHER_PACKS = {901: 6, 902: 30, 903: 128, 904: 198, 905: 328, 906: 388, 907: 648, 908: 68}
 
 # Elite boxes, one per level band: the box an elite of the band drops (`drop`).
 ELITE_BOX_BANDS = [1, 30, 60, 90, 120, 150, 180]
@@ -1105,7 +1136,7 @@ def box_reward(gid, level, seconds):
 
 
 def table_fantasy_box():
-    rows = [row(id=201, level=1, time=0, num=0, stid=0, snum=0, next=0,
+    rows = [row(id=STARTER_PACK, level=1, time=0, num=0, stid=0, snum=0, next=0,
                 rewards=[[2, 3000, 3000], [11, 50, 50], [14, 20, 20], [22, 10, 10]],
                 gold=0, soul=0, rate=0, soul2=0, rate2=0, voucher=0, vrate=0, voucher2=902, vrate2=10000)]
     for i, lv in enumerate(ELITE_BOX_BANDS):
@@ -1209,13 +1240,6 @@ def table_craft():
 # =================================================================================================
 # TASKS
 # =================================================================================================
-
-TASK_ACHIEVEMENT, TASK_DAILY, TASK_MAIN, TASK_VIP_DAILY, TASK_CONSUME = 1, 2, 3, 4, 6
-# Condition codes and guide targets of the task hub.
-C_KILL1, C_KILL2, C_KILL3, C_KILL, C_SKILL, C_SELL, C_STREN, C_BUY, C_MAP = 1, 2, 3, 4, 5, 6, 7, 8, 9
-C_ADV, C_PUTON, C_LEVEL, C_TOWER, C_BOX, C_EBOX, C_PASS, C_GEM, C_XUANTIE, C_MYSTERYZHANG, C_VOUCHER = \
-    11, 12, 13, 14, 15, 16, 18, 20, 24, 27, 99
-G_NONE, G_HERO, G_SKILL, G_BAG, G_FORGE, G_DUNGEON, G_BOSS, G_SHOP, G_LOOTBOX = 0, 1, 2, 3, 4, 5, 6, 8, 9
 
 # (condition code, guide, title, description with {0} the target)
 TASK_KINDS = {
@@ -1326,19 +1350,18 @@ def table_task():
     return rows
 
 
-# Welcome activity: seven days; (code, target) per task. Codes: 1 sign, 2 stage, 3 loot-box
-# draws, 4 limit level, 5 power, 6 adverts, 7 vouchers exchanged.
+# Welcome activity: seven days; (condition code, target) per task.
 WELCOME_DAYS = {
-    1: [(1, 1), (2, 20), (6, 3), (5, 800)],
-    2: [(1, 2), (2, 40), (3, 10), (5, 3000)],
-    3: [(1, 3), (2, 60), (4, 3), (6, 10)],
-    4: [(1, 4), (2, 80), (5, 15000), (7, 30)],
-    5: [(1, 5), (2, 100), (4, 6), (3, 30)],
-    6: [(1, 6), (2, 120), (5, 60000), (7, 128)],
-    7: [(1, 7), (2, 140), (4, 10), (6, 30), (5, 150000)],
+    1: [(W_SIGN, 1), (W_STAGE, 20), (W_ADV, 3), (W_POWER, 800)],
+    2: [(W_SIGN, 2), (W_STAGE, 40), (W_LBOX, 10), (W_POWER, 3000)],
+    3: [(W_SIGN, 3), (W_STAGE, 60), (W_LIMIT, 3), (W_ADV, 10)],
+    4: [(W_SIGN, 4), (W_STAGE, 80), (W_POWER, 15000), (W_VIP, 30)],
+    5: [(W_SIGN, 5), (W_STAGE, 100), (W_LIMIT, 6), (W_LBOX, 30)],
+    6: [(W_SIGN, 6), (W_STAGE, 120), (W_POWER, 60000), (W_VIP, 128)],
+    7: [(W_SIGN, 7), (W_STAGE, 140), (W_LIMIT, 10), (W_ADV, 30), (W_POWER, 150000)],
 }
-WELCOME_TITLES = {1: "第{0}天登录签到", 2: "通关第{0}关", 3: "寻宝{0}次", 4: "极限挑战通过第{0}关", 5: "战力达到{0}",
-                  6: "观看{0}次广告", 7: "活动期间兑换{0}代金券"}
+WELCOME_TITLES = {W_SIGN: "第{0}天登录签到", W_STAGE: "通关第{0}关", W_LBOX: "寻宝{0}次", W_LIMIT: "极限挑战通过第{0}关",
+                  W_POWER: "战力达到{0}", W_ADV: "观看{0}次广告", W_VIP: "活动期间兑换{0}代金券"}
 
 
 def table_activity_task():
@@ -1346,9 +1369,9 @@ def table_activity_task():
     tid = 1
     for day, tasks in WELCOME_DAYS.items():
         for code, target in tasks:
-            goods = [[14, 20 * day], [22, 5 * day]] if code in (1, 2) else [[13, day], [19, 1]]
+            goods = [[14, 20 * day], [22, 5 * day]] if code in (W_SIGN, W_STAGE) else [[13, day], [19, 1]]
             rows.append(row(id=tid, type=code, title=WELCOME_TITLES[code].format(target), day=day, num=target,
-                            gem=50 * day if code != 7 else 200 * day, goods=goods, hide=1 if code == 7 else 0))
+                            gem=50 * day if code != W_VIP else 200 * day, goods=goods, hide=1 if code == W_VIP else 0))
             tid += 1
     return rows
 
@@ -1423,22 +1446,9 @@ def table_arena_lv():
 # WRITING
 # =================================================================================================
 
-# The 38 tables in the game's load order: file stem and builder.
-TABLES = [
-    ("equip", table_equip), ("goods", table_goods), ("map", table_map), ("mon", table_mon),
-    ("skill", table_skill), ("skill_up", table_skill_up), ("enchant", table_enchant), ("stren", table_stren),
-    ("box", table_box), ("shop", table_shop), ("star", table_star), ("fantasy_box", table_fantasy_box),
-    ("gem", table_gem), ("soul", table_soul), ("craft", table_craft), ("task", table_task),
-    ("bossDrop", table_bossDrop), ("refine", table_refine), ("dungeon", table_dungeon),
-    ("lifeStone", table_lifeStone), ("defStone", table_defStone), ("mystery", table_mystery),
-    ("mystery_lv", table_mystery_lv), ("gift", table_gift), ("rein", table_rein), ("rein_equip", table_rein_equip),
-    ("rein_equip_lv", table_rein_equip_lv), ("arena_lv", table_arena_lv), ("vip_benefits", table_vip_benefits),
-    ("activity_exchange", table_activity_exchange), ("consume_exchange", table_consume_exchange),
-    ("atkStone", table_atkStone), ("activity_task", table_activity_task), ("vip_recharge", table_vip_recharge),
-    ("dun_mystery", table_dun_mystery), ("gbadge", table_gbadge), ("talent", table_talent), ("talent_up", table_talent_up),
-]
-
-INT64_COLUMNS = {"mhp", "cut_hp"}
+# One builder per table: table_<stem> writes jx_<stem>.json. The game's table list is the one list
+# of the files; a test checks that the builders write exactly those files.
+TABLES = sorted((name[len("table_"):], f) for name, f in globals().items() if name.startswith("table_"))
 
 
 def check_ints(table, rows):
@@ -1539,6 +1549,7 @@ def report(out=sys.stdout):
         p("level %3d (power %d): floor %d" % (lv, power, floor))
 
 
+# The tower floor's strength factor (not in the game yet).
 def tower_rate(level):
     if level < 20:
         return 1.3 ** level
@@ -1555,12 +1566,62 @@ def tower_rate(level):
     return 1.006 ** (level - 200) * 22302.277
 
 
+# The levels at which the level-dependent rules are compared with the game.
+RULE_SAMPLE_LEVELS = [1, 2, 7, 50, 51, 59, 60, 123, 199, 200]
+
+
+def game_rules():
+    """Every rule of the section RULES BUILT INTO THE GAME CODE that the game's code holds, as
+    JSON-ready values, for the test that compares them with the game's own."""
+    def by_level(f):
+        return {str(L): f(L) for L in RULE_SAMPLE_LEVELS}
+
+    def stat_names(block):
+        return {("def" if k == "def_" else k): v for k, v in block.items()}
+
+    return {
+        "max_level": MAX_LEVEL,
+        "level_exp": LEVEL_EXP,
+        "color_rate": COLOR_RATE,
+        "colors": dict(white=WHITE, green=GREEN, blue=BLUE, purple=PURPLE, orange=ORANGE, red=RED),
+        "crit_hurt": CRIT_HURT,
+        "map_types": dict(normal=MAP_NORMAL, boss=MAP_BOSS, limit=MAP_LIMIT, dungeon=MAP_DUNGEON, arena=MAP_ARENA,
+                          dun_mystery=MAP_MYSTERY, vip=MAP_VIP, tower=MAP_TOWER),
+        "first_stage": FIRST_STAGE,
+        "last_stage": LAST_STAGE,
+        "starter_items": STARTER_ITEMS,
+        "starter_pack": STARTER_PACK,
+        "max_skill_lv": MAX_SKILL_LV,
+        "max_soul": MAX_SOUL,
+        "refine_cap": by_level(refine_cap),
+        "hero_naked": by_level(lambda L: stat_names(hero_naked(L))),
+        "power_weights": stat_names(POWER_WEIGHTS),
+        "stat_fields": STAT_FIELDS,
+        "int64_columns": sorted(INT64_COLUMNS),
+        "goods_types": dict(soul=GOODS_SOUL, box=GOODS_BOX, mystery_box=GOODS_MYSTERY_BOX, voucher_pack=GOODS_VOUCHER_PACK),
+        "voucher_packs": {str(g): v for g, v in VOUCHER_PACKS.items()},
+        "idle_tick": IDLE_TICK,
+        "iron_ore": IRON_ORE,
+        "task_conditions": {"kill": C_KILL, "skill": C_SKILL, "sell": C_SELL, "stren": C_STREN, "map": C_MAP,
+                            "adv": C_ADV, "puton": C_PUTON, "level": C_LEVEL, "tower": C_TOWER, "ebox": C_EBOX,
+                            "pass": C_PASS, "gem": C_GEM, "xuantie": C_XUANTIE, "mysteryzhang": C_MYSTERYZHANG,
+                            "voucher": C_VOUCHER},
+        "welcome_conditions": dict(sign=W_SIGN, stage=W_STAGE, lbox=W_LBOX, limit=W_LIMIT, power=W_POWER, adv=W_ADV,
+                                   vip=W_VIP),
+    }
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     here = os.path.dirname(os.path.abspath(__file__))
     parser.add_argument("--out", default=os.path.join(here, "..", "assets"), help="data folder (Config/ is written in it)")
     parser.add_argument("--report", action="store_true", help="print the balance summary")
+    parser.add_argument("--rules", action="store_true", help="print the rules mirrored from the game as JSON; write nothing")
     args = parser.parse_args(argv)
+    if args.rules:
+        json.dump(game_rules(), sys.stdout, ensure_ascii=False)
+        print()
+        return 0
     write(args.out)
     if args.report:
         report()

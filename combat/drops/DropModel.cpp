@@ -143,7 +143,7 @@ std::shared_ptr<MixVo> DropModel::OrangeEquip(int32_t bossid, int32_t level) {
 std::shared_ptr<MixVo> DropModel::VipBossDropMixVo(int32_t bossid, int32_t level) {
   const std::optional<int32_t> id = DrawGroupId(bossid);
   if (!id) return DropEquip(3, level);
-  if (*id > 110000) return MakeEquip(*id, 4);
+  if (*id > EQUIP_ID_FLOOR) return MakeEquip(*id, 4);
   return GoodsEntry(*id, engine::Random::Range(0, 10000) < 200 ? 2 : 1);
 }
 

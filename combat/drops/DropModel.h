@@ -15,6 +15,8 @@
 class DropModel : public Singleton<DropModel> {
  public:
   static constexpr int32_t MaxNum = 80;
+  // Ids of a boss drop list above it are equipment type ids, the others goods ids.
+  static constexpr int32_t EQUIP_ID_FLOOR = 110000;
   static inline JXEventType<> event_updateList;  // the loot bag changed
   // The start of the current day, kept up to date every second; only the save reads it.
   static inline int32_t ts = 0;

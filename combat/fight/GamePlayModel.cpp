@@ -15,7 +15,7 @@
 #include "framework/economy/Reward.h"
 #include "framework/data/ConfigManager.h"
 #include "framework/economy/GameModel.h"
-#include "framework/ui/ColorUtil.h"
+#include "framework/ui/StringUtil.h"
 #include "framework/ui/MessageModel.h"
 #include "growth/equipment/EquipModel.h"
 #include "growth/hero/FloatRound.h"
@@ -35,23 +35,6 @@ constexpr int32_t M = BasePro::M;
 // A loot of several entries opens the reward popup "获得装备" (button "确定", confirming by
 // itself).
 void ShowLootPopup(const MixList& loot) { Reward::Show("获得装备", loot, "确定", true); }
-
-// The loot text: "，" and the coloured name of each equipment item (its quality colour) and
-// goods stack (green); other entries add nothing.
-std::string LootText(const MixList& loot) {
-  std::string text;
-  for (const auto& entry : loot) {
-    if (!entry) continue;
-    if (entry->evo) {
-      const std::string name = entry->evo->basic ? entry->evo->basic->name : std::string();
-      text += "，" + ColorUtil::SetTextStrColor(name, static_cast<COLOR_TYPE>(entry->evo->color));
-    } else if (entry->gvo) {
-      const std::string name = entry->gvo->basic ? entry->gvo->basic->name : std::string();
-      text += "，" + ColorUtil::SetTextStrColor(name, COLOR_TYPE::green);
-    }
-  }
-  return text;
-}
 
 }  // namespace
 
@@ -291,7 +274,8 @@ std::string GamePlayModel::AddLoot(const MixList& loot) {
   // Loot the bag refused is not named as gained.
   if (!taken) return {};
   if (loot.size() >= 2) ShowLootPopup(loot);
-  return LootText(loot);
+  // "，" and the coloured name of each item and goods stack, without counts.
+  return StringUtil::MixEntries(loot, StringUtil::kNoCount);
 }
 
 void GamePlayModel::MonsterDie(const Unit& unit) {

@@ -15,7 +15,8 @@ class BattleUnit;
 // finished boss, dungeon and challenge fights.
 class MapModel : public Singleton<MapModel> {
  public:
-  static constexpr int32_t MAX_MAP_ID = 300;  // the last stage
+  static constexpr int32_t FIRST_MAP_ID = 101;  // the first stage
+  static constexpr int32_t MAX_MAP_ID = 300;    // the last stage
   static constexpr int32_t MAX_MIN_LV = 60;   // a boss this far below the hero no longer counts
 
   static inline JXEventType<> event_change;                         // the current map changed
@@ -24,8 +25,8 @@ class MapModel : public Singleton<MapModel> {
   static inline JXEventType<int32_t> event_newmap;                  // number of new normal maps
   static inline JXEventType<int32_t> event_bossCome;                // number of bosses present
 
-  static inline int32_t default_id = 101;  // the map entered at game start; a load sets the saved stage
-  static inline int32_t auto_id = 101;     // the highest stage reached by challenges
+  static inline int32_t default_id = FIRST_MAP_ID;  // the map entered at game start; a load sets the saved stage
+  static inline int32_t auto_id = FIRST_MAP_ID;     // the highest stage reached by challenges
   static inline int32_t boss_id = 0;       // kept in the save; nothing else uses it
 
   std::shared_ptr<MapVo> currentVo;  // none before the first entry

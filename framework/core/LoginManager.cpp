@@ -34,13 +34,13 @@ void LoginManager::NewGameInit() {
   TaskModel::Ist().NewGameTask();
   SkillModel::Ist().NewGameSkill();
   ActivityModel::Ist().NewGameActivityTask();
-  for (int32_t typeId : {110001, 160001}) {
+  for (int32_t typeId : START_EQUIPS) {
     auto item = std::make_shared<EquipVo>(typeId, EQUIP_POS::bag);
     item->Calculate();
     EquipModel::Ist().SetData(item);
   }
-  GameModel::Ist().AddGem(100);
-  GoodsModel::Ist().AddData(201, 1);
+  GameModel::Ist().AddGem(START_GEM);
+  GoodsModel::Ist().AddData(START_PACK, 1);
   GameModel::StartTime = static_cast<float>(engine::Time::time());
   GameModel::GameState = 3;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "framework/core/JXEventType.h"
@@ -11,6 +13,10 @@ class UILogin;
 class LoginManager : public BaseManager<LoginManager> {
  public:
   static inline JXEventType<> event_loginSuccess;
+  // What a new game starts with: two white items in the bag, gems and a starter box.
+  static constexpr std::array<int32_t, 2> START_EQUIPS = {110001, 160001};
+  static constexpr int32_t START_GEM = 100;
+  static constexpr int32_t START_PACK = 201;
   UILogin* login = nullptr;
   std::string gamefile;  // the text of the save read by the last LoadGame
 

@@ -121,9 +121,27 @@ const std::vector<TableInfo>& ConfigData::Tables() {
   return *tables;
 }
 
+const TableInfo* ConfigData::FindTable(std::string_view file) {
+  for (const TableInfo& t : Tables())
+    if (t.file == file) return &t;
+  return nullptr;
+}
+
+const TableInfo* ConfigData::FindTable(const RowSchema& schema) {
+  for (const TableInfo& t : Tables())
+    if (t.schema == &schema) return &t;
+  return nullptr;
+}
+
+std::string ConfigData::ConfigDir(const std::string& dataDir) { return dataDir + "/Config"; }
+
+std::string ConfigData::ConfigPath(const std::string& dataDir, std::string_view file) {
+  return ConfigDir(dataDir) + "/" + std::string(file);
+}
+
 std::vector<DataReport> ConfigData::LoadConfig() { return LoadConfig(engine::Files::DataDir()); }
 
-std::vector<DataReport> ConfigData::LoadConfig(const std::string& dataDir) {
+std::vector<DataReport> ConfigData::LoadConfig(const std::string& dataDir, bool unknownColumnsAreFaults) {
   engine::Log::Info("初始化本地配置！");
   std::vector<DataReport> reports;
   reports.reserve(Tables().size());
@@ -131,7 +149,8 @@ std::vector<DataReport> ConfigData::LoadConfig(const std::string& dataDir) {
     t.clear();
     DataReport r;
     r.file = std::string(t.file);
-    std::optional<std::string> text = engine::Files::ReadText(dataDir + "/Config/" + r.file);
+    r.unknownColumnsAreFaults = unknownColumnsAreFaults;
+    std::optional<std::string> text = engine::Files::ReadText(ConfigPath(dataDir, t.file));
     if (!text) {
       engine::Log::Error("error : cannot read " + r.file);
     } else {

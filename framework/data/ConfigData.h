@@ -80,15 +80,23 @@ class ConfigData {
   static inline OrderedDict<int32_t, Row<Base_talent>> talentDic;
   static inline OrderedDict<PairKey, Row<Base_talent_up>> talent_upDic;
 
-  // The 38 tables in load order.
+  // The 38 tables in load order: the one list of the static-data files.
   static const std::vector<TableInfo>& Tables();
+  // The table of a file name, or of a row type; null when no table has it.
+  static const TableInfo* FindTable(std::string_view file);
+  static const TableInfo* FindTable(const RowSchema& schema);
+
+  // The folder of the tables in a data folder, and the path of one table file in it.
+  static std::string ConfigDir(const std::string& dataDir);
+  static std::string ConfigPath(const std::string& dataDir, std::string_view file);
 
   // Empties every dictionary, then reads the tables in load order from <data>/Config/ (the
   // engine's data folder, or dataDir). A missing or faulty file is logged with its name and the
-  // place of the fault and keeps the rows read before it; loading always goes on. Returns one
-  // report per table, in load order.
+  // place of the fault and keeps the rows read before it; loading always goes on. Columns that a
+  // row type does not declare are skipped, and counted as faults when unknownColumnsAreFaults.
+  // Returns one report per table, in load order.
   static std::vector<DataReport> LoadConfig();
-  static std::vector<DataReport> LoadConfig(const std::string& dataDir);
+  static std::vector<DataReport> LoadConfig(const std::string& dataDir, bool unknownColumnsAreFaults = false);
 
   // The row under key; a missing key gives a fresh empty row, or null when default_data is false.
   template <class K, class R>

@@ -1,6 +1,7 @@
 #include "framework/data/DataCheck.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <set>
@@ -10,17 +11,27 @@
 #include <utility>
 #include <vector>
 
+#include "combat/drops/DropModel.h"
+#include "combat/stages/MapModel.h"
+#include "combat/stages/MapVo.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "framework/data/ConfigData.h"
+#include "framework/economy/GoodsModel.h"
+#include "framework/ui/ColorUtil.h"
 
 namespace {
 
-constexpr int32_t kLastStage = 300;   // normal stages run to 300; a `next` beyond it ends the chain
-constexpr int32_t kEquipIdFloor = 110000;  // list ids above it are equipment type ids, others goods
-constexpr int32_t kMaxColor = 5;
-constexpr int32_t kBoxGoodsType = 200;
+constexpr int32_t kMaxColor = static_cast<int32_t>(COLOR_TYPE::red);
+constexpr int32_t kNormalMap = static_cast<int32_t>(MAP_TYPE::normal);
 constexpr size_t kMaxShown = 200;
+
+// The file of the table whose rows are of type R.
+template <class R>
+std::string_view File() {
+  const TableInfo* t = ConfigData::FindTable(R::Schema());
+  return t ? t->file : R::Schema().TypeName();
+}
 
 // The checks of references between the loaded tables. Every fault names the file, the row (its
 // index from 0 in the file and its key) and the column.
@@ -31,11 +42,18 @@ class RefCheck {
   size_t Run();
 
  private:
-  // The rows of one file in file order, each with its index.
+  // The rows of one table in file order, each with its index. A row type without a table, or
+  // a table that cannot be read, is a fault.
   template <class R>
   void EachRow(std::string_view file, const std::function<void(const R&, size_t)>& f) {
-    std::optional<std::string> text = engine::Files::ReadText(dataDir_ + "/Config/" + std::string(file));
-    if (!text) return;
+    const TableInfo* t = ConfigData::FindTable(R::Schema());
+    std::optional<std::string> text;
+    if (t) text = engine::Files::ReadText(ConfigData::ConfigPath(dataDir_, t->file));
+    if (!text) {
+      ++faults_;
+      out_ << "  " << file << (t ? ": cannot be read\n" : ": no table holds these rows\n");
+      return;
+    }
     DataReport ignored;
     ReadRows<R>(*text, ignored, [&](R&& row, size_t index) { f(row, index); });
   }
@@ -61,32 +79,32 @@ class RefCheck {
   // Reference tests: each reports a fault and returns false when the id is not in its table.
   bool Goods(const Place& at, std::string_view column, int32_t id, bool zeroAllowed = true) {
     if ((zeroAllowed && id == 0) || ConfigData::goodsDic.ContainsKey(id)) return true;
-    Fault(at, column, "goods " + std::to_string(id) + " is not in jx_goods.json");
+    Fault(at, column, "goods " + std::to_string(id) + " is not in " + std::string(File<Base_goods>()));
     return false;
   }
   bool Equip(const Place& at, std::string_view column, int32_t id) {
     if (ConfigData::equipDic.ContainsKey(id)) return true;
-    Fault(at, column, "equipment " + std::to_string(id) + " is not in jx_equip.json");
+    Fault(at, column, "equipment " + std::to_string(id) + " is not in " + std::string(File<Base_equip>()));
     return false;
   }
   bool Monster(const Place& at, std::string_view column, int32_t id) {
     if (ConfigData::monDic.ContainsKey(id)) return true;
-    Fault(at, column, "monster " + std::to_string(id) + " is not in jx_mon.json");
+    Fault(at, column, "monster " + std::to_string(id) + " is not in " + std::string(File<Base_mon>()));
     return false;
   }
   bool Map(const Place& at, std::string_view column, int32_t id) {
     if (ConfigData::mapDic.ContainsKey(id)) return true;
-    Fault(at, column, "map " + std::to_string(id) + " is not in jx_map.json");
+    Fault(at, column, "map " + std::to_string(id) + " is not in " + std::string(File<Base_map>()));
     return false;
   }
-  // An id of a drop list: equipment above 110000, goods otherwise.
+  // An id of a drop list: equipment above the equipment id floor, goods otherwise.
   void Item(const Place& at, std::string_view column, int32_t id) {
-    if (id > kEquipIdFloor) Equip(at, column, id);
+    if (id > DropModel::EQUIP_ID_FLOOR) Equip(at, column, id);
     else Goods(at, column, id, false);
   }
   void Color(const Place& at, std::string_view column, int32_t color) {
     if (color < 0 || color > kMaxColor)
-      Fault(at, column, "colour " + std::to_string(color) + " is outside 0 to 5");
+      Fault(at, column, "colour " + std::to_string(color) + " is outside 0 to " + std::to_string(kMaxColor));
   }
 
   // List shapes: an entry of a list of lists with the wrong count of numbers is reported and
@@ -161,7 +179,7 @@ size_t RefCheck::Run() {
 // Equipment: the orange upgrade follows `next` to an item of the same slot, a higher level and
 // no less black iron ore (it pays the difference), and the chain ends.
 void RefCheck::CheckEquip() {
-  std::string_view file = "jx_equip.json";
+  std::string_view file = File<Base_equip>();
   EachRow<Base_equip>(file, [&](const Base_equip& r, size_t i) {
     Place at{file, i, Key("typeid", r.typeid_)};
     if (r.next == 0) return;
@@ -187,27 +205,29 @@ void RefCheck::CheckEquip() {
 
 // Goods: every box has its contents.
 void RefCheck::CheckGoods() {
-  std::string_view file = "jx_goods.json";
+  std::string_view file = File<Base_goods>();
   EachRow<Base_goods>(file, [&](const Base_goods& r, size_t i) {
-    if (r.type == kBoxGoodsType && !ConfigData::fantasy_boxDic.ContainsKey(r.typeid_))
+    if (r.type == GoodsModel::ELITE_BOX_TYPE && !ConfigData::fantasy_boxDic.ContainsKey(r.typeid_))
       Fault({file, i, Key("typeid", r.typeid_)}, "type",
-            "box " + std::to_string(r.typeid_) + " has no row in jx_fantasy_box.json");
+            "box " + std::to_string(r.typeid_) + " has no row in " + std::string(File<Base_fantasy_box>()));
   });
 }
 
 // Maps: monsters, the boss, the idle loot and the stage chain. A normal stage leads to a normal
 // stage, or past the last stage to end the chain.
 void RefCheck::CheckMaps() {
-  std::string_view file = "jx_map.json";
+  std::string_view file = File<Base_map>();
   EachRow<Base_map>(file, [&](const Base_map& r, size_t i) {
     Place at{file, i, Key("id", r.id)};
     for (int32_t m : r.mons) Monster(at, "mons", m);
     if (r.boss != 0) Monster(at, "boss", r.boss);
     GoodsRanges(at, "items", r.items, true);
-    if (r.next == 0 || (r.type == 1 && r.next > kLastStage && !ConfigData::mapDic.ContainsKey(r.next))) return;
+    if (r.next == 0 ||
+        (r.type == kNormalMap && r.next > MapModel::MAX_MAP_ID && !ConfigData::mapDic.ContainsKey(r.next)))
+      return;
     if (!Map(at, "next", r.next)) return;
     const Base_map& n = *ConfigData::GetBasic(ConfigData::mapDic, r.next);
-    if (r.type == 1 && n.type != 1)
+    if (r.type == kNormalMap && n.type != kNormalMap)
       Fault(at, "next", "map " + std::to_string(r.next) + " is not a normal stage (type " + std::to_string(n.type) + ")");
     std::set<int32_t> seen{r.id};
     for (int32_t id = r.next; id != 0;) {
@@ -223,7 +243,7 @@ void RefCheck::CheckMaps() {
 
 // Monsters: the goods an elite drops and the skills at levels the skill table has.
 void RefCheck::CheckMonsters() {
-  std::string_view file = "jx_mon.json";
+  std::string_view file = File<Base_mon>();
   EachRow<Base_mon>(file, [&](const Base_mon& r, size_t i) {
     Place at{file, i, Key("id", r.id)};
     Goods(at, "drop", r.drop);
@@ -231,14 +251,14 @@ void RefCheck::CheckMonsters() {
       const auto& s = r.skill_id_lv[k];
       if (!Shape(at, "skill_id_lv", s, k, 2, "[skill id, level]")) continue;
       if (!ConfigData::skillDic.ContainsKey(s[0])) {
-        Fault(at, "skill_id_lv", "skill " + std::to_string(s[0]) + " is not in jx_skill.json");
+        Fault(at, "skill_id_lv", "skill " + std::to_string(s[0]) + " is not in " + std::string(File<Base_skill>()));
       } else if (s[1] > 0 && !ConfigData::skill_upDic.ContainsKey({s[0], s[1]})) {
         Fault(at, "skill_id_lv", "skill " + std::to_string(s[0]) + " has no level " + std::to_string(s[1]) +
-                                     " in jx_skill_up.json");
+                                     " in " + std::string(File<Base_skill_up>()));
       }
     }
   });
-  file = "jx_bossDrop.json";
+  file = File<Base_bossDrop>();
   EachRow<Base_bossDrop>(file, [&](const Base_bossDrop& r, size_t i) {
     Place at{file, i, Key("id", r.id)};
     if (r.id != 0) Monster(at, "id", r.id);
@@ -248,48 +268,48 @@ void RefCheck::CheckMonsters() {
 }
 
 void RefCheck::CheckSkillsAndTalents() {
-  std::string_view file = "jx_skill.json";
+  std::string_view file = File<Base_skill>();
   EachRow<Base_skill>(file, [&](const Base_skill& r, size_t i) { Goods({file, i, Key("id", r.id)}, "gid", r.gid); });
-  file = "jx_skill_up.json";
+  file = File<Base_skill_up>();
   EachRow<Base_skill_up>(file, [&](const Base_skill_up& r, size_t i) {
     if (!ConfigData::skillDic.ContainsKey(r.id))
-      Fault({file, i, Key2("id", r.id, "lv", r.lv)}, "id", "skill " + std::to_string(r.id) + " is not in jx_skill.json");
+      Fault({file, i, Key2("id", r.id, "lv", r.lv)}, "id", "skill " + std::to_string(r.id) + " is not in " + std::string(File<Base_skill>()));
   });
-  file = "jx_talent_up.json";
+  file = File<Base_talent_up>();
   EachRow<Base_talent_up>(file, [&](const Base_talent_up& r, size_t i) {
     if (!ConfigData::talentDic.ContainsKey(r.id))
-      Fault({file, i, Key2("id", r.id, "lv", r.lv)}, "id", "talent " + std::to_string(r.id) + " is not in jx_talent.json");
+      Fault({file, i, Key2("id", r.id, "lv", r.lv)}, "id", "talent " + std::to_string(r.id) + " is not in " + std::string(File<Base_talent>()));
   });
 }
 
 // Forging steps pay with goods that exist.
 void RefCheck::CheckForging() {
-  std::string_view file = "jx_stren.json";
+  std::string_view file = File<Base_stren>();
   EachRow<Base_stren>(file, [&](const Base_stren& r, size_t i) {
     Goods({file, i, Key2("type", r.type, "level", r.level)}, "stid", r.stid);
   });
-  file = "jx_gem.json";
+  file = File<Base_gem>();
   EachRow<Base_gem>(file, [&](const Base_gem& r, size_t i) {
     Goods({file, i, Key2("type", r.type, "level", r.level)}, "stid", r.stid);
   });
-  file = "jx_refine.json";
+  file = File<Base_refine>();
   EachRow<Base_refine>(file, [&](const Base_refine& r, size_t i) {
     Goods({file, i, Key2("type", r.type, "level", r.level)}, "stid", r.stid);
   });
-  file = "jx_soul.json";
+  file = File<Base_soul>();
   EachRow<Base_soul>(file, [&](const Base_soul& r, size_t i) {
     Goods({file, i, Key2("id", r.id, "type", r.type)}, "stid", r.stid);
   });
-  file = "jx_star.json";
+  file = File<Base_star>();
   EachRow<Base_star>(file, [&](const Base_star& r, size_t i) {
     Goods({file, i, Key2("type", r.type, "star", r.star)}, "stid", r.stid);
   });
-  file = "jx_rein_equip.json";
+  file = File<Base_rein_equip>();
   EachRow<Base_rein_equip>(file, [&](const Base_rein_equip& r, size_t i) {
     Goods({file, i, Key("type", r.type)}, "stid", r.stid);
   });
   // The crafting window uses a recipe's position in the list as its id.
-  file = "jx_craft.json";
+  file = File<Base_craft>();
   EachRow<Base_craft>(file, [&](const Base_craft& r, size_t i) {
     Place at{file, i, Key("id", r.id)};
     if (r.id != static_cast<int32_t>(i + 1))
@@ -301,7 +321,7 @@ void RefCheck::CheckForging() {
 }
 
 void RefCheck::CheckBoxesAndShop() {
-  std::string_view file = "jx_box.json";
+  std::string_view file = File<Base_box>();
   EachRow<Base_box>(file, [&](const Base_box& r, size_t i) {
     Place at{file, i, Key("index", r.index)};
     if (r.type == 1) {
@@ -311,7 +331,7 @@ void RefCheck::CheckBoxesAndShop() {
       Goods(at, "mid", r.mid);
     }
   });
-  file = "jx_fantasy_box.json";
+  file = File<Base_fantasy_box>();
   EachRow<Base_fantasy_box>(file, [&](const Base_fantasy_box& r, size_t i) {
     Place at{file, i, Key("id", r.id)};
     Goods(at, "id", r.id);
@@ -321,14 +341,14 @@ void RefCheck::CheckBoxesAndShop() {
     Goods(at, "voucher", r.voucher);
     Goods(at, "voucher2", r.voucher2);
   });
-  file = "jx_shop.json";
+  file = File<Base_shop>();
   EachRow<Base_shop>(file, [&](const Base_shop& r, size_t i) { Goods({file, i, Key("id", r.id)}, "gid", r.gid); });
 }
 
 // Tasks: rewards exist, [goods id, count] and [equipment id, colour] pairs, and the chains of
 // next tasks end.
 void RefCheck::CheckTasks() {
-  std::string_view file = "jx_task.json";
+  std::string_view file = File<Base_task>();
   EachRow<Base_task>(file, [&](const Base_task& r, size_t i) {
     Place at{file, i, Key("id", r.id)};
     GoodsPairs(at, "goods", r.goods);
@@ -340,7 +360,7 @@ void RefCheck::CheckTasks() {
     bool known = true;
     for (int32_t t : r.next_tasks) {
       if (!ConfigData::taskDic.ContainsKey(t)) {
-        Fault(at, "next_tasks", "task " + std::to_string(t) + " is not in jx_task.json");
+        Fault(at, "next_tasks", "task " + std::to_string(t) + " is not in " + std::string(File<Base_task>()));
         known = false;
       }
     }
@@ -359,21 +379,21 @@ void RefCheck::CheckTasks() {
       if (const Row<Base_task>* n = ConfigData::taskDic.Find(t)) stack.insert(stack.end(), (*n)->next_tasks.begin(), (*n)->next_tasks.end());
     }
   });
-  file = "jx_activity_task.json";
+  file = File<Base_activity_task>();
   EachRow<Base_activity_task>(file, [&](const Base_activity_task& r, size_t i) {
     GoodsPairs({file, i, Key("id", r.id)}, "goods", r.goods);
   });
 }
 
 void RefCheck::CheckChallenges() {
-  std::string_view file = "jx_dungeon.json";
+  std::string_view file = File<Base_dungeon>();
   EachRow<Base_dungeon>(file, [&](const Base_dungeon& r, size_t i) {
     Place at{file, i, Key2("type", r.type, "id", r.id)};
     if (r.mapid != 0) Map(at, "mapid", r.mapid);
     for (int32_t m : r.mons) Monster(at, "mons", m);
     GoodsRanges(at, "reward", r.reward, true);
   });
-  file = "jx_dun_mystery.json";
+  file = File<Base_dun_mystery>();
   EachRow<Base_dun_mystery>(file, [&](const Base_dun_mystery& r, size_t i) {
     Place at{file, i, Key("id", r.id)};
     if (r.mapid != 0) Map(at, "mapid", r.mapid);
@@ -382,32 +402,32 @@ void RefCheck::CheckChallenges() {
 }
 
 void RefCheck::CheckStones() {
-  std::string_view file = "jx_lifeStone.json";
+  std::string_view file = File<Base_lifeStone>();
   EachRow<Base_lifeStone>(file, [&](const Base_lifeStone& r, size_t i) {
     Goods({file, i, Key("level", r.level)}, "stid", r.stid);
   });
-  file = "jx_defStone.json";
+  file = File<Base_defStone>();
   EachRow<Base_defStone>(file, [&](const Base_defStone& r, size_t i) {
     Goods({file, i, Key("level", r.level)}, "stid", r.stid);
   });
-  file = "jx_atkStone.json";
+  file = File<Base_atkStone>();
   EachRow<Base_atkStone>(file, [&](const Base_atkStone& r, size_t i) {
     Goods({file, i, Key2("type", r.type, "level", r.level)}, "stid", r.stid);
   });
 }
 
 void RefCheck::CheckExchanges() {
-  std::string_view file = "jx_vip_benefits.json";
+  std::string_view file = File<Base_vip_benefits>();
   EachRow<Base_vip_benefits>(file, [&](const Base_vip_benefits& r, size_t i) {
     Triples({file, i, Key("level", r.level)}, "rewards", r.rewards);
   });
-  file = "jx_activity_exchange.json";
+  file = File<Base_activity_exchange>();
   EachRow<Base_activity_exchange>(file, [&](const Base_activity_exchange& r, size_t i) {
     Place at{file, i, Key("id", r.id)};
     Goods(at, "mid", r.mid);
     Triples(at, "reward", r.reward);
   });
-  file = "jx_consume_exchange.json";
+  file = File<Base_consume_exchange>();
   EachRow<Base_consume_exchange>(file, [&](const Base_consume_exchange& r, size_t i) {
     Triples({file, i, Key("id", r.id)}, "goods", r.goods);
   });
@@ -418,14 +438,14 @@ void RefCheck::CheckExchanges() {
 int DataCheck(const std::string& dataDir, std::ostream& out) {
   // The faults are written below; keep them out of the developer log meanwhile.
   engine::Log::Sink previous = engine::Log::SetSink([](engine::LogLevel, const std::string&) {});
-  std::vector<DataReport> reports = ConfigData::LoadConfig(dataDir);
+  std::vector<DataReport> reports = ConfigData::LoadConfig(dataDir, true);
   engine::Log::SetSink(std::move(previous));
 
   size_t good = 0, missing = 0, faulty = 0;
   const std::vector<TableInfo>& tables = ConfigData::Tables();
   for (size_t i = 0; i < reports.size(); ++i) {
     const DataReport& r = reports[i];
-    out << dataDir << "/Config/" << r.file << ": ";
+    out << ConfigData::ConfigPath(dataDir, r.file) << ": ";
     if (!r.present) {
       out << "missing\n";
       ++missing;
@@ -447,6 +467,15 @@ int DataCheck(const std::string& dataDir, std::ostream& out) {
     else ++faulty;
   }
 
+  // A file that no table reads is a fault: most likely a table under a misspelt name.
+  std::set<std::string> strays;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(ConfigData::ConfigDir(dataDir), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!ConfigData::FindTable(name)) strays.insert(name);
+  }
+  for (const std::string& name : strays) out << ConfigData::ConfigPath(dataDir, name) << ": not a table of the game\n";
+
   // References between tables mean something only when every table is there.
   size_t broken = 0;
   if (missing == 0) {
@@ -457,6 +486,8 @@ int DataCheck(const std::string& dataDir, std::ostream& out) {
     out << "references between tables: not checked, tables are missing\n";
   }
   out << reports.size() << " tables: " << good << " good, " << missing << " missing, " << faulty << " faulty, " << broken
-      << (broken == 1 ? " broken reference" : " broken references") << "\n";
-  return good == reports.size() && broken == 0 ? 0 : 1;
+      << (broken == 1 ? " broken reference" : " broken references");
+  if (!strays.empty()) out << ", " << strays.size() << (strays.size() == 1 ? " file" : " files") << " of no table";
+  out << "\n";
+  return good == reports.size() && broken == 0 && strays.empty() ? 0 : 1;
 }

@@ -241,6 +241,9 @@ class Handler {
     if (skip_ > 0) return true;
     if (st_ == St::Row) {
       cur_ = schema_.Find(k);
+      if (!cur_ && report_.unknownColumnsAreFaults)
+        report_.AddError((array_ ? RowName() + ", " : std::string()) + "column \"" + k + "\": " +
+                         std::string(schema_.TypeName()) + " has no such column");
       st_ = St::Cell;
     }
     return true;

@@ -15,6 +15,9 @@ struct DataReport {
   static constexpr size_t kMaxMessages = 200;
 
   std::string file;       // the file name the messages are about
+  // Set before reading: a column the row type does not declare is a fault (the data check);
+  // otherwise such columns are skipped silently (play).
+  bool unknownColumnsAreFaults = false;
   bool present = false;   // the text could be read
   bool empty = false;     // the text was empty
   bool complete = false;  // the text was read to its end without a syntax fault
@@ -32,7 +35,8 @@ struct DataReport {
 namespace rowreader {
 
 // Reads text as a JSON array of row objects (array) or as one object (!array), filling *row
-// column by column. Columns the schema does not declare are skipped; a cell of the wrong type
+// column by column. Columns the schema does not declare are skipped (and reported when the
+// report asks for it: report.unknownColumnsAreFaults); a cell of the wrong type
 // or out of range is reported and left at its default. `commit(index)` takes each complete row
 // (index: its place in the array) and must leave *row fresh; `reset()` makes *row fresh after
 // a row that is not taken: one whose key column (keyColumns) is faulty, or one cut off by a

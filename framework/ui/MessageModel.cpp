@@ -4,7 +4,7 @@
 #include "framework/core/Main.h"
 #include "framework/core/ResourceManager.h"
 #include "framework/economy/GoodsVo.h"
-#include "framework/ui/ColorUtil.h"
+#include "framework/ui/StringUtil.h"
 #include "framework/ui/UIMessage.h"
 
 void MessageModel::Show(const std::string& msg) {
@@ -47,17 +47,7 @@ void MessageModel::PowerChange(int64_t oldPower, int64_t newPower) {
 void MessageModel::SystemShow(const std::string& msg) { Event_SystemMessage.Invoke(msg); }
 
 void MessageModel::RewardShow(const std::string& prefix, const std::vector<std::shared_ptr<MixVo>>& list) {
-  std::string text = prefix;
-  for (const auto& entry : list) {
-    if (!entry) continue;
-    if (entry->evo) {
-      text += "，" + ColorUtil::SetTextStrColor(entry->Name(), static_cast<COLOR_TYPE>(entry->evo->color));
-    } else if (entry->gvo) {
-      // A blank, the sign, a blank and a variation selector (U+FE0F) stand before the count.
-      text += "，" + ColorUtil::SetTextStrColor(entry->Name(), COLOR_TYPE::green) + " \xE2\x9C\x96 \xEF\xB8\x8F" +
-              std::to_string(entry->gvo->num);
-    }
-  }
+  std::string text = prefix + StringUtil::MixEntries(list, StringUtil::kToastTimes);
   if (!text.empty()) {
     // Drop the whole first character, not just its first byte.
     size_t len = 1;

@@ -2,13 +2,20 @@
 
 #include "framework/economy/GoodsVo.h"
 
-std::string StringUtil::GoodsEntry(const std::string& name, int64_t num) {
-  // A variation selector (U+FE0F) stands between the blank and the count.
-  return ColorUtil::SetTextStrColor(name, COLOR_TYPE::green) + " × \xEF\xB8\x8F" + std::to_string(num);
+std::string StringUtil::GoodsEntry(const std::string& name, int64_t num, std::string_view times) {
+  std::string text = ColorUtil::SetTextStrColor(name, COLOR_TYPE::green);
+  if (!times.empty()) text += std::string(times) + std::to_string(num);
+  return text;
 }
 
 std::string StringUtil::EquipEntry(const std::string& name, COLOR_TYPE color) {
   return ColorUtil::SetTextStrColor(name, color);
+}
+
+std::string StringUtil::MixEntry(const MixVo& entry, std::string_view times) {
+  if (entry.evo) return EquipEntry(entry.Name(), static_cast<COLOR_TYPE>(entry.evo->color));
+  if (entry.gvo) return GoodsEntry(entry.Name(), entry.gvo->num, times);
+  return {};
 }
 
 void StringUtil::AddEntry(std::string& text, const std::string& entry) {
@@ -27,10 +34,13 @@ std::string StringUtil::RewardShow(const std::vector<std::shared_ptr<GoodsVo>>& 
 
 std::string StringUtil::RewardShow(const std::vector<std::shared_ptr<MixVo>>& list) {
   std::string text;
-  for (const auto& entry : list) {
-    if (entry && entry->evo) AddEntry(text, EquipEntry(entry->Name(), static_cast<COLOR_TYPE>(entry->evo->color)));
-    else if (entry && entry->gvo) AddEntry(text, GoodsEntry(entry->Name(), entry->gvo->num));
-    else AddEntry(text, "");
-  }
+  for (const auto& entry : list) AddEntry(text, entry ? MixEntry(*entry) : std::string());
+  return text;
+}
+
+std::string StringUtil::MixEntries(const std::vector<std::shared_ptr<MixVo>>& list, std::string_view times) {
+  std::string text;
+  for (const auto& entry : list)
+    if (entry && (entry->evo || entry->gvo)) text += "，" + MixEntry(*entry, times);
   return text;
 }

@@ -11,6 +11,7 @@
 
 #include "framework/data/ConfigData.h"
 #include "tests/support/TestSupport.h"
+#include "tests/tools/GenData.h"
 
 namespace {
 
@@ -21,29 +22,27 @@ std::string ReadAll(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool Generate(const fs::path& out) {
-  const fs::path script = fs::path(IDLERPG_TEST_DIR) / ".." / "tools" / "gen_data.py";
-  const std::string cmd = "python3 \"" + script.string() + "\" --out \"" + out.string() + "\"";
-  return std::system(cmd.c_str()) == 0;
-}
+bool Generate(const fs::path& out) { return std::system(gendata::Command("--out \"" + out.string() + "\"").c_str()) == 0; }
 
 TEST(GenData, WritesTheSameBytesTwiceAndTheCommittedTablesAreItsOutput) {
-  if (std::system("python3 -c \"\" > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not available";
+  if (!gendata::HavePython()) GTEST_SKIP() << "python3 is not available";
   testsupport::TempDir first, second;
   ASSERT_TRUE(Generate(first.path));
   ASSERT_TRUE(Generate(second.path));
 
+  // The generator writes one file for each of the game's tables, and no other.
+  const fs::path firstConfig = ConfigData::ConfigDir(first.str()), secondConfig = ConfigData::ConfigDir(second.str());
   std::set<std::string> written;
-  for (const auto& entry : fs::directory_iterator(first.path / "Config")) written.insert(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(firstConfig)) written.insert(entry.path().filename().string());
   std::set<std::string> expected;
   for (const TableInfo& t : ConfigData::Tables()) expected.insert(std::string(t.file));
   EXPECT_EQ(written, expected);
 
-  const fs::path committed = fs::path(IDLERPG_ASSET_DIR) / "Config";
+  const fs::path committed = ConfigData::ConfigDir(IDLERPG_ASSET_DIR);
   for (const std::string& file : expected) {
-    const std::string a = ReadAll(first.path / "Config" / file);
+    const std::string a = ReadAll(firstConfig / file);
     EXPECT_FALSE(a.empty()) << file;
-    EXPECT_EQ(a, ReadAll(second.path / "Config" / file)) << file << " differs between two runs";
+    EXPECT_EQ(a, ReadAll(secondConfig / file)) << file << " differs between two runs";
     EXPECT_EQ(a, ReadAll(committed / file)) << file << " is not the generator's output; run tools/gen_data.py";
   }
 }

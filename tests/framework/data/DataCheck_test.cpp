@@ -19,8 +19,7 @@ void WriteAllTables(const DataDirs& dirs) {
     std::string row = "{";
     for (size_t i = 0; i < t.keyColumns.size(); ++i)
       row += (i ? ", \"" : "\"") + std::string(t.keyColumns[i]) + "\": " + (t.shape == KeyShape::Text ? "\"K1\"" : "1");
-    row += ", \"extra_column\": [1, {\"x\": null}]}";
-    dirs.Write(std::string(t.file), "[" + row + "]");
+    dirs.Write(std::string(t.file), "[" + row + "}]");
   }
   dirs.Write("jx_goods.json", R"([{"typeid": 1, "name": "金币"}, {"typeid": 2}])");
   dirs.Write("jx_bossDrop.json", R"([{"id": 1, "rand": 1, "list": [2]}])");
@@ -32,7 +31,7 @@ TEST(DataCheck, ASoundFolderPassesAndEveryTableIsListed) {
   std::ostringstream out;
   EXPECT_EQ(DataCheck(dirs.data.str(), out), 0) << out.str();
   const std::string text = out.str();
-  EXPECT_NE(text.find(dirs.data.str() + "/Config/jx_equip.json: 1 row\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(ConfigData::ConfigPath(dirs.data.str(), "jx_equip.json") + ": 1 row\n"), std::string::npos) << text;
   EXPECT_NE(text.find("/Config/jx_goods.json: 2 rows\n"), std::string::npos) << text;
   EXPECT_NE(text.find("/Config/jx_talent_up.json: 1 row\n"), std::string::npos) << text;
   EXPECT_NE(text.find("38 tables: 38 good, 0 missing, 0 faulty, 0 broken references\n"), std::string::npos) << text;
@@ -41,7 +40,7 @@ TEST(DataCheck, ASoundFolderPassesAndEveryTableIsListed) {
 TEST(DataCheck, MissingFilesAndFaultsFailTheCheck) {
   DataDirs dirs;
   WriteAllTables(dirs);
-  std::filesystem::remove(dirs.data.path / "Config" / "jx_shop.json");
+  std::filesystem::remove(ConfigData::ConfigPath(dirs.data.str(), "jx_shop.json"));
   dirs.Write("jx_mon.json", R"([{"id": 1}, {"id": 2, "exp": "many"}])");
   dirs.Write("jx_bossDrop.json", R"([{"id": 3}, {"id": 3}, {"id": 4}])");
   dirs.Write("jx_map.json", "[{\"id\": 1},\n{\"id\": 2,]");
@@ -61,6 +60,49 @@ TEST(DataCheck, MissingFilesAndFaultsFailTheCheck) {
   std::ostringstream none;
   EXPECT_EQ(DataCheck(dirs.data.str() + "/absent", none), 1);
   EXPECT_NE(none.str().find("38 tables: 0 good, 38 missing, 0 faulty"), std::string::npos) << none.str();
+}
+
+// In play a column that no row reads is skipped; the check names its file, row and column. A
+// file of no table, such as a table under a misspelt name, fails the check too.
+TEST(DataCheck, UnknownColumnsAndFilesOfNoTableAreFaults) {
+  DataDirs dirs;
+  WriteAllTables(dirs);
+  dirs.Write("jx_mon.json", R"([{"id": 1, "levle": 3, "skills": [[1, {"x": null}]]}, {"id": 2, "exp": 5}])");
+  dirs.Write("jx_equp.json", "[]");
+  dirs.Write("notes.txt", "");
+  std::ostringstream out;
+  EXPECT_EQ(DataCheck(dirs.data.str(), out), 1);
+  const std::string text = out.str();
+  EXPECT_NE(text.find("/Config/jx_mon.json: 2 rows, 2 faults\n"
+                      "  row 0, column \"levle\": Base_mon has no such column\n"
+                      "  row 0, column \"skills\": Base_mon has no such column\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find(ConfigData::ConfigPath(dirs.data.str(), "jx_equp.json") + ": not a table of the game\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("/Config/notes.txt: not a table of the game\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("38 tables: 37 good, 0 missing, 1 faulty, 0 broken references, 2 files of no table\n"),
+            std::string::npos)
+      << text;
+
+  // Only the stray file left: the tables are good and the check still fails.
+  dirs.Write("jx_mon.json", R"([{"id": 1}])");
+  std::filesystem::remove(ConfigData::ConfigPath(dirs.data.str(), "notes.txt"));
+  std::ostringstream stray;
+  EXPECT_EQ(DataCheck(dirs.data.str(), stray), 1);
+  EXPECT_NE(stray.str().find("38 tables: 38 good, 0 missing, 0 faulty, 0 broken references, 1 file of no table\n"),
+            std::string::npos)
+      << stray.str();
+
+  // Loading for play reads the same rows and reports nothing about the unknown columns.
+  dirs.Write("jx_mon.json", R"([{"id": 1, "levle": 3}])");
+  std::vector<DataReport> reports = ConfigData::LoadConfig(dirs.data.str());
+  for (const DataReport& r : reports) {
+    if (r.file != "jx_mon.json") continue;
+    EXPECT_TRUE(r.Ok()) << (r.errors.empty() ? "" : r.errors[0]);
+  }
+  EXPECT_TRUE(ConfigData::monDic.ContainsKey(1));
 }
 
 TEST(DataCheck, BrokenReferencesNameTheTableRowAndColumn) {
@@ -126,7 +168,7 @@ TEST(DataCheck, BrokenReferencesNameTheTableRowAndColumn) {
 TEST(DataCheck, ReferencesAreNotCheckedWhileTablesAreMissing) {
   DataDirs dirs;
   WriteAllTables(dirs);
-  std::filesystem::remove(dirs.data.path / "Config" / "jx_goods.json");
+  std::filesystem::remove(ConfigData::ConfigPath(dirs.data.str(), "jx_goods.json"));
   dirs.Write("jx_mon.json", R"([{"id": 1, "drop": 555}])");
   std::ostringstream out;
   EXPECT_EQ(DataCheck(dirs.data.str(), out), 1);

@@ -7,6 +7,7 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "framework/data/ConfigData.h"
 #include "tests/support/TestSupport.h"
 
 namespace datatest {
@@ -16,14 +17,14 @@ struct DataDirs {
   testsupport::TempDir data;
   testsupport::TempDir save;
   DataDirs() {
-    std::filesystem::create_directories(data.path / "Config");
+    std::filesystem::create_directories(ConfigData::ConfigDir(data.str()));
     engine::Files::SetDataDir(data.str());
     engine::Files::SetPersistentDir(save.str());
     engine::Preferences::Reload();
   }
   ~DataDirs() { engine::Preferences::Reload(); }
   void Write(const std::string& file, const std::string& text) const {
-    std::ofstream(data.path / "Config" / file, std::ios::binary) << text;
+    std::ofstream(ConfigData::ConfigPath(data.str(), file), std::ios::binary) << text;
   }
 };
 

@@ -8,8 +8,13 @@
 #include <sstream>
 #include <string>
 
+#include "combat/stages/MapModel.h"
+#include "framework/core/LoginManager.h"
 #include "framework/data/ConfigData.h"
 #include "framework/data/DataCheck.h"
+#include "framework/economy/GoodsModel.h"
+#include "growth/forge/ForgeModel.h"
+#include "growth/skills/SkillVo.h"
 #include "tests/framework/data/DataFixture.h"
 
 namespace {
@@ -31,9 +36,9 @@ TEST(ShippedData, PassesTheWholeDataCheck) {
   EXPECT_NE(out.str().find("38 tables: 38 good, 0 missing, 0 faulty, 0 broken references"), std::string::npos) << out.str();
 }
 
-TEST_F(Shipped, TheStagesRunFrom101To300AndEnd) {
-  int32_t id = 101, count = 0, level = 0;
-  while (id <= 300) {
+TEST_F(Shipped, TheStagesRunFromTheFirstToTheLastAndEnd) {
+  int32_t id = MapModel::FIRST_MAP_ID, count = 0, level = 0;
+  while (id <= MapModel::MAX_MAP_ID) {
     ASSERT_TRUE(ConfigData::mapDic.ContainsKey(id)) << id;
     const Base_map& m = Get(ConfigData::mapDic, id);
     EXPECT_EQ(m.type, 1) << id;
@@ -45,8 +50,8 @@ TEST_F(Shipped, TheStagesRunFrom101To300AndEnd) {
     id = m.next;
     ++count;
   }
-  EXPECT_EQ(count, 200);
-  EXPECT_GT(id, 300) << "the last stage's next lies beyond 300";
+  EXPECT_EQ(count, MapModel::MAX_MAP_ID - MapModel::FIRST_MAP_ID + 1);
+  EXPECT_GT(id, MapModel::MAX_MAP_ID) << "the last stage's next lies beyond the last stage";
   // Normal stages mix ordinary monsters with elites.
   for (int32_t s : {101, 150, 300}) {
     std::set<int32_t> kinds;
@@ -61,7 +66,7 @@ TEST_F(Shipped, HoldsTheIdsTheRulesName) {
   EXPECT_EQ(Get(ConfigData::mapDic, 1101).type, 11);
   for (int32_t m : {401, 402, 403, 404, 405, 801, 802, 803, 804, 805, 806, 807})
     EXPECT_TRUE(ConfigData::monDic.ContainsKey(m)) << m;
-  for (int32_t e : {110001, 160001}) EXPECT_TRUE(ConfigData::equipDic.ContainsKey(e)) << e;
+  for (int32_t e : LoginManager::START_EQUIPS) EXPECT_TRUE(ConfigData::equipDic.ContainsKey(e)) << e;
   // The loot-box window previews items 110000 and 180000 plus 1, 10, 20, ... 190.
   for (int32_t base : {110000, 180000})
     for (int32_t lv : {1, 10, 50, 100, 190}) EXPECT_TRUE(ConfigData::equipDic.ContainsKey(base + lv)) << base + lv;
@@ -69,8 +74,8 @@ TEST_F(Shipped, HoldsTheIdsTheRulesName) {
   for (int32_t g : {1, 2, 3, 4, 5, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 23, 24, 25, 31, 32, 33, 34, 41, 42, 81, 82, 83,
                     84, 99, 101, 102, 103, 104, 105, 305, 335, 365})
     EXPECT_TRUE(ConfigData::goodsDic.ContainsKey(g)) << g;
-  EXPECT_EQ(Get(ConfigData::goodsDic, 201).type, 200);
-  EXPECT_TRUE(ConfigData::fantasy_boxDic.ContainsKey(201));
+  EXPECT_EQ(Get(ConfigData::goodsDic, LoginManager::START_PACK).type, GoodsModel::ELITE_BOX_TYPE);
+  EXPECT_TRUE(ConfigData::fantasy_boxDic.ContainsKey(LoginManager::START_PACK));
   EXPECT_EQ(Get(ConfigData::goodsDic, 301).type, 300);
   for (int32_t g = 901; g <= 908; ++g) EXPECT_EQ(Get(ConfigData::goodsDic, g).type, 900) << g;
   EXPECT_EQ(Get(ConfigData::taskDic, 201).type, 3);
@@ -85,10 +90,10 @@ TEST_F(Shipped, HoldsTheIdsTheRulesName) {
 TEST_F(Shipped, ForgingAndStonesReachTheCapsTheRulesGive) {
   for (int32_t slot = 1; slot <= 8; ++slot) {
     EXPECT_TRUE(ConfigData::refineDic.ContainsKey({slot, 180})) << slot;   // MAX_RLV at hero level 200
-    EXPECT_TRUE(ConfigData::soulDic.ContainsKey({50, slot})) << slot;      // MAX_SOUL
+    EXPECT_TRUE(ConfigData::soulDic.ContainsKey({ForgeModel::MAX_SOUL, slot})) << slot;
     EXPECT_TRUE(ConfigData::starDic.ContainsKey({slot, 20})) << slot;      // below the star limit 21
-    EXPECT_EQ(Get(ConfigData::starDic, PairKey{slot, 1}).stid, 13) << slot;  // the red-star view counts goods 13
-    EXPECT_EQ(Get(ConfigData::refineDic, PairKey{slot, 1}).stid, 12) << slot;
+    EXPECT_EQ(Get(ConfigData::starDic, PairKey{slot, 1}).stid, GoodsModel::RED_STONE) << slot;  // the red-star view counts it
+    EXPECT_EQ(Get(ConfigData::refineDic, PairKey{slot, 1}).stid, GoodsModel::ORANGE_STONE) << slot;
     EXPECT_FALSE(ConfigData::strenDic.ContainsKey({slot, 0})) << slot;      // level 0 has no row
     EXPECT_TRUE(ConfigData::strenDic.ContainsKey({slot, 1})) << slot;
   }
@@ -102,7 +107,7 @@ TEST_F(Shipped, ForgingAndStonesReachTheCapsTheRulesGive) {
     for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i]->level, static_cast<int32_t>(i)) << t;
   }
   for (const auto& [id, skill] : ConfigData::skillDic)
-    for (int32_t lv = 1; lv <= 100; ++lv) EXPECT_TRUE(ConfigData::skill_upDic.ContainsKey({id, lv})) << id << " " << lv;
+    for (int32_t lv = 1; lv <= SkillVo::MAX_LV; ++lv) EXPECT_TRUE(ConfigData::skill_upDic.ContainsKey({id, lv})) << id << " " << lv;
   for (const auto& [id, talent] : ConfigData::talentDic)
     for (int32_t lv = 1; lv <= 5; ++lv) EXPECT_TRUE(ConfigData::talent_upDic.ContainsKey({id, lv})) << id << " " << lv;
 }
