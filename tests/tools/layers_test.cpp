@@ -91,6 +91,8 @@ const std::vector<Listed>& FrameworkHubs() {
        {"persistence/login/TapSDKModel.h", "persistence/save/SaveDataModel.h", "persistence/server/GameService.h"},
        "start-up starts the store SDK; the frame loop uploads the player's data while autosave is on"},
       {"framework/core/MainManager.cpp", {"combat/views/UIGamePlay.h"}, "login success shows the battle screen"},
+      {"framework/data/DataCheck.cpp", {"combat/drops/DropModel.h", "combat/stages/MapModel.h", "combat/stages/MapVo.h"},
+       "the data check holds the tables to the game's own ids and kinds"},
       {"framework/economy/GoodsModel.cpp", {"growth/hero/HeroModel.h"}, "routes experience goods to the hero"},
       {"framework/economy/GoodsModel.cpp", {"liveops/tasks/TaskModel.h"},
        "gains of mystery scrolls and iron count for the task hub"},
