@@ -4,8 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
@@ -16,10 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testsupport::ReadBytes;
 
 bool Generate(const fs::path& out) {
   const fs::path script = fs::path(IDLERPG_TEST_DIR) / ".." / "tools" / "gen_data.py";
@@ -41,10 +36,10 @@ TEST(GenData, WritesTheSameBytesTwiceAndTheCommittedTablesAreItsOutput) {
 
   const fs::path committed = fs::path(IDLERPG_ASSET_DIR) / "Config";
   for (const std::string& file : expected) {
-    const std::string a = ReadAll(first.path / "Config" / file);
+    const std::string a = ReadBytes(first.path / "Config" / file);
     EXPECT_FALSE(a.empty()) << file;
-    EXPECT_EQ(a, ReadAll(second.path / "Config" / file)) << file << " differs between two runs";
-    EXPECT_EQ(a, ReadAll(committed / file)) << file << " is not the generator's output; run tools/gen_data.py";
+    EXPECT_EQ(a, ReadBytes(second.path / "Config" / file)) << file << " differs between two runs";
+    EXPECT_EQ(a, ReadBytes(committed / file)) << file << " is not the generator's output; run tools/gen_data.py";
   }
 }
 
