@@ -1,5 +1,7 @@
-# make run   - install what is missing, build, and start the game in the terminal
+# make run   - install what is missing, build the game, and start it in the terminal
 # make test  - install what is missing, build, run every test, then again under ASan+UBSan
+# The builds are quiet: nothing when everything is up to date, a progress line while building,
+# the compiler's messages when a build fails.
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -11,14 +13,13 @@ setup:
 	@./scripts/setup.sh
 
 build: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
+	@./scripts/build.sh $(BUILD) $(JOBS) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 build-asan: setup
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DIDLERPG_SANITIZE=ON -DIDLERPG_BENCH=OFF >/dev/null
-	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@./scripts/build.sh $(ASAN_BUILD) $(JOBS) -DCMAKE_BUILD_TYPE=Debug -DIDLERPG_SANITIZE=ON -DIDLERPG_BENCH=OFF
 
-run: build
+run: setup
+	@./scripts/build.sh $(BUILD) $(JOBS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -- idlerpg
 	@$(BUILD)/bin/idlerpg $(ARGS)
 
 test: build build-asan

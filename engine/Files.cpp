@@ -116,4 +116,23 @@ bool Files::KeepCopy(const std::string& path, const std::string& copy) {
   return WriteAtomic(copy, *text);
 }
 
+int Files::RemoveLeftoverTemps() {
+  namespace fs = std::filesystem;
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(PersistentDir(), ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path& p = it->path();
+    std::string name = p.filename().string();
+    if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".tmp") != 0) continue;
+    std::error_code tec;
+    fs::file_type type = it->symlink_status(tec).type();
+    if (tec || (type != fs::file_type::regular && type != fs::file_type::symlink)) continue;
+    if (::unlink(p.c_str()) == 0) {
+      ++removed;
+      Log::Info("removed " + name + ", left by a write that did not finish");
+    }
+  }
+  return removed;
+}
+
 }  // namespace engine

@@ -24,6 +24,10 @@ class Files {
   // so the link keeps the old content), else a copy written with WriteAtomic. False when
   // `path` cannot be read or the copy cannot be made; `path` is never changed.
   static bool KeepCopy(const std::string& path, const std::string& copy);
+  // Removes the temporary files ("<name>.tmp") that WriteAtomic and KeepCopy leave in the
+  // persistent folder when the process is killed while writing. Run at start-up, before
+  // anything writes there. Returns how many were removed.
+  static int RemoveLeftoverTemps();
 };
 
 }  // namespace engine

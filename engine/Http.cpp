@@ -38,11 +38,19 @@ struct Finished {
   HttpResponse response;
 };
 
+// The last failure logged for one request target and how many like it followed unlogged.
+struct FailureNote {
+  std::string reason;
+  int64_t repeats = 0;
+};
+constexpr size_t kMaxFailureNotes = 256;
+
 // Never destroyed: transfers may still be live when the process ends.
 struct State {
   CURLM* multi = nullptr;
   std::unordered_map<CURL*, std::unique_ptr<Transfer>> live;
   std::vector<Finished> failed;  // refused before being sent, delivered at the next Poll
+  std::unordered_map<std::string, FailureNote> failures;  // by method and host/path
 };
 // From its first use the client is polled every frame, as a frame service ranked before the
 // advert stand-in's (200), so network completions run first.
@@ -77,7 +85,7 @@ std::string Lower(std::string s) {
 }
 
 struct UrlParts {
-  std::string scheme, host, path;
+  std::string scheme, host, port, path;  // port only when the URL names one
 };
 bool ParseUrl(const std::string& url, UrlParts& out) {
   GlobalInit();
@@ -93,6 +101,7 @@ bool ParseUrl(const std::string& url, UrlParts& out) {
   };
   ok = ok && part(CURLUPART_SCHEME, out.scheme) && part(CURLUPART_HOST, out.host);
   if (ok && !part(CURLUPART_PATH, out.path)) out.path = "/";
+  if (ok && !part(CURLUPART_PORT, out.port)) out.port.clear();
   curl_url_cleanup(u);
   out.scheme = Lower(out.scheme);
   out.host = Lower(out.host);
@@ -117,8 +126,44 @@ size_t OnData(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
+std::string Target(const UrlParts& p) { return p.port.empty() ? p.host + p.path : p.host + ":" + p.port + p.path; }
+
+std::string Unlogged(const FailureNote& n) {
+  return " (" + std::to_string(n.repeats) + " more \"" + n.reason + "\" not logged)";
+}
+
+// A target that keeps failing for the same reason (a poll while the network is down) is logged
+// once; the next line about it says how many like it followed, when the reason changes or
+// when the target answers again.
+void NoteFailure(const std::string& what, const std::string& reason) {
+  auto& notes = S().failures;
+  auto it = notes.find(what);
+  if (it != notes.end() && it->second.reason == reason) {
+    ++it->second.repeats;
+    return;
+  }
+  std::string line = "http " + what + " failed: " + reason;
+  if (it != notes.end() && it->second.repeats > 0) line += Unlogged(it->second);
+  if (it == notes.end()) {
+    if (notes.size() >= kMaxFailureNotes) notes.clear();
+    it = notes.emplace(what, FailureNote{}).first;
+  }
+  it->second = {reason, 0};
+  Log::Warn(line);
+}
+
+void NoteSuccess(const std::string& what) {
+  auto& notes = S().failures;
+  auto it = notes.find(what);
+  if (it == notes.end()) return;
+  std::string line = "http " + what + " answers again";
+  if (it->second.repeats > 0) line += Unlogged(it->second);
+  notes.erase(it);
+  Log::Info(line);
+}
+
 void Fail(const std::string& what, const std::string& reason, HttpCallback done) {
-  Log::Warn("http " + what + " failed: " + reason);
+  NoteFailure(what, reason);
   HttpResponse r;
   r.error = reason;
   S().failed.push_back({std::move(done), std::move(r)});
@@ -133,7 +178,7 @@ void Start(Kind kind, const std::string& url, std::string payload, HttpCallback 
     Fail(std::string(method) + " (bad URL)", "bad URL", std::move(done));
     return;
   }
-  std::string what = std::string(method) + " " + parts.host + parts.path;
+  std::string what = std::string(method) + " " + Target(parts);
   if (parts.scheme != "https" && !(parts.scheme == "http" && IsLoopback(parts.host))) {
     Fail(what, parts.scheme == "http" ? "plain http refused" : "scheme not allowed", std::move(done));
     return;
@@ -230,8 +275,9 @@ void Http::Poll() {
         if (!r.ok()) r.error = "HTTP " + std::to_string(status);
       } else {
         r.error = t->tooLarge || code == CURLE_FILESIZE_EXCEEDED ? "reply too large" : curl_easy_strerror(code);
-        Log::Warn("http " + t->what + " failed: " + r.error);
       }
+      if (r.ok()) NoteSuccess(t->what);
+      else NoteFailure(t->what, r.error);
       ready.push_back({std::move(t->done), std::move(r)});
     }
   }
@@ -256,7 +302,7 @@ bool Http::AllowedUrl(const std::string& url) {
 
 std::string Http::LogName(const std::string& url) {
   UrlParts p;
-  return ParseUrl(url, p) ? p.host + p.path : std::string();
+  return ParseUrl(url, p) ? Target(p) : std::string();
 }
 
 }  // namespace engine

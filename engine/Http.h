@@ -33,8 +33,11 @@ using HttpFields = std::vector<std::pair<std::string, std::string>>;
 // 127.0.0.1, ::1 and localhost, and any other URL fails at the next Poll without being sent.
 // Redirects are not followed. Settings (with defaults): http.connectTimeoutMs (5000),
 // http.timeoutMs (10000), http.maxReplyBytes (1 MiB); a time-out or a larger reply is a
-// transport failure. The log names a request by its host and path only: never the query,
-// the fields, the JSON body or the reply.
+// transport failure. The log names a request by its host, port and path only: never the query,
+// the fields, the JSON body or the reply. Every failed request (transport failure or error
+// status) is logged with its reason, except a repetition: a target that fails again for the
+// same reason is not logged again until the reason changes or it has answered in between, and
+// that next line says how many failures went unlogged.
 class Http {
  public:
   static void Get(const std::string& url, HttpCallback done);
@@ -50,7 +53,8 @@ class Http {
 
   // True for https URLs and for http URLs whose host is a loopback name.
   static bool AllowedUrl(const std::string& url);
-  // "host/path" of a URL for the log; empty when it does not parse.
+  // "host/path" of a URL for the log ("host:port/path" when the URL names a port); empty when
+  // it does not parse.
   static std::string LogName(const std::string& url);
 };
 

@@ -15,6 +15,7 @@
 #include "app/lib/ScriptRunner.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
@@ -26,13 +27,14 @@
 namespace GameApp {
 
 std::string Usage() {
-  return "usage: idlerpg [--headless] [--script FILE] [--fps N] [--data DIR] [--save-dir DIR]\n"
+  return "usage: idlerpg [--headless] [--script FILE] [--fps N] [--data DIR] [--save-dir DIR] [--verbose]\n"
          "       idlerpg --check-data DIR\n"
          "  --headless      run on the manual clock, driven by a script (standard input without --script)\n"
          "  --script FILE   the script of steps: frames N, wait S, click PATH, dump, expect TEXT, absent TEXT\n"
          "  --fps N         frames per second of game time (default 60)\n"
          "  --data DIR      the read-only data folder (default assets)\n"
-         "  --save-dir DIR  the folder for saves and preferences\n"
+         "  --save-dir DIR  the folder for saves, preferences and the log file idlerpg.log\n"
+         "  --verbose       write the log lines to standard error as well as to the log file\n"
          "  --settings FILE settings merged over assets/settings.json\n"
          "  --set KEY=VALUE one setting (dotted keys reach into objects)\n"
          "  --check-data DIR load the static-data tables of DIR/Config, print each file's rows and\n"
@@ -53,6 +55,8 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& error) {
     std::string v;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--script") {
@@ -90,8 +94,13 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& error) {
 }
 
 bool Boot(const AppOptions& opts, std::string& error) {
+  // The terminal shows the game: log lines go to the file, and to standard error only on request.
+  engine::Log::SetEcho(opts.verbose);
   if (!opts.dataDir.empty()) engine::Files::SetDataDir(opts.dataDir);
   if (!opts.saveDir.empty()) engine::Files::SetPersistentDir(opts.saveDir);
+  const std::string logPath = engine::Files::PersistentDir() + "/" + kLogFile;
+  if (!engine::Log::OpenFile(logPath)) std::cerr << "idlerpg: cannot write the log file " << logPath << "\n";
+  engine::Files::RemoveLeftoverTemps();
   engine::Settings::LoadDefaults();
   for (auto& f : opts.settingsFiles)
     if (!engine::Settings::LoadOverride(f, error)) return false;

@@ -10,6 +10,7 @@ struct AppOptions {
   std::string saveDir;
   std::vector<std::string> settingsFiles;  // --settings FILE, merged in order
   std::vector<std::string> settingsArgs;   // --set key=value
+  bool verbose = false;  // the log lines also on standard error
   bool help = false;
   bool checkData = false;
   std::string checkDataDir;  // --check-data DIR: the data folder whose tables are checked
@@ -17,11 +18,15 @@ struct AppOptions {
 
 namespace GameApp {
 
+// The developer log in the save folder; the previous run's is kept as idlerpg.log.1.
+inline constexpr const char* kLogFile = "idlerpg.log";
+
 // Parses the command line; false with a message on a bad argument.
 bool ParseArgs(int argc, char** argv, AppOptions& opts, std::string& error);
 std::string Usage();
-// Sets up the engine (folders, settings, fixed step) and builds the game's scene. False with
-// a message when a settings file or override is bad.
+// Sets up the engine (folders, the log file, settings, fixed step), removes the temporary
+// files of writes a killed process left unfinished, and builds the game's scene. False with a
+// message when a settings file or override is bad.
 bool Boot(const AppOptions& opts, std::string& error);
 // Headless: the manual clock, as fast as it can, driven by the script. Returns the exit code.
 int RunHeadless(const AppOptions& opts);

@@ -15,6 +15,7 @@
 namespace {
 constexpr int64_t kMin32 = std::numeric_limits<int32_t>::min();
 constexpr int64_t kMax32 = std::numeric_limits<int32_t>::max();
+int64_t badReplies = 0;  // answers that were not a time
 
 std::string EndpointUrl() {
   std::string host = engine::Settings::String("timeHost");
@@ -56,19 +57,20 @@ int32_t ServerTime::Today() {
 
 void ServerTime::GetTime() {
   engine::Log::Debug("GetTime");
-  engine::Http::PostForm(EndpointUrl(), {{"uskey", ConfigManager::usKey}}, &ServerTime::OnReply);
+  engine::Http::PostForm(EndpointUrl(), {{"uskey", ConfigManager::UsKey()}}, &ServerTime::OnReply);
 }
 
 void ServerTime::OnReply(const engine::HttpResponse& r) {
+  // The client has logged the failure, once for a run of the same reason.
   if (!r.ok()) {
-    engine::Log::Warn("GetTime: " + r.error);
     Event_ServerError.Invoke();
     return;
   }
   if (time != 0) return;
   int32_t t = 0;
   if (!ParseTime(r.body, t)) {
-    engine::Log::Warn("GetTime: the reply is not a time");
+    // The poll asks again every second: a server that keeps answering so is logged once.
+    if (badReplies++ == 0) engine::Log::Warn("GetTime: the reply is not a time");
     return;
   }
   engine::Log::Info("服务器时间" + std::to_string(t));

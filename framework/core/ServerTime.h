@@ -10,7 +10,8 @@
 // The component polls the server from its Update; all its state is class-level.
 //
 // Setting "timeHost": the time server, as a base URL ("https://host") or a bare host name
-// (https is then used). The request is a form POST to "/timestamp.php" with the field "uskey".
+// (https is then used). The request is a form POST to "/timestamp.php" with the field "uskey",
+// the device key of the preference store (ConfigManager::UsKey).
 class ServerTime : public engine::Behaviour {
  public:
   static constexpr int32_t ZT = 28800;

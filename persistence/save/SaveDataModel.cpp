@@ -228,7 +228,8 @@ bool SaveDataModel::ReadGame(const std::string& input) {
     text += rc;
     text.append(f.substr(0, i));
     text.append(f.substr(i + kHeadLength));
-    engine::Log::Info("eCode=" + Printable(code));
+    // The placeholder is a setting of the deployment: a save sealed with it is not logged with it.
+    engine::Log::Info("eCode=" + (code == rc ? std::string("<placeholder>") : Printable(code)));
     if (code != EncryptCode(text) && code != rc) {
       Alert::Show("存档数据被破坏了！");
       KeepFailedLoad(input);

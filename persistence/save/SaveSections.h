@@ -102,9 +102,9 @@ void Walk(const JsonValue& v, std::string_view what, F&& visit) {
 
 // Sections of plain integer fields, written in table order and read in the walked form.
 // A field is a static member (`&AdvertModel::shop_num`) or a member of a singleton model
-// (`&GameModel::gold`); its width comes from its type, except the 64-bit fields read back
-// through a 32-bit value.
-enum class SaveInt { I32, I64, I64AsI32 };
+// (`&GameModel::gold`); its width comes from its type and is the same for writing and reading,
+// so every value the game writes loads back.
+enum class SaveInt { I32, I64 };
 
 struct SaveIntField {
   std::string_view key;
@@ -140,15 +140,6 @@ constexpr SaveIntField IntField(std::string_view key) {
   return {key, std::is_same_v<V, int32_t> ? SaveInt::I32 : SaveInt::I64,
           [] { return static_cast<int64_t>(savefield::Ref<P>()); },
           [](int64_t v) { savefield::Ref<P>() = static_cast<V>(v); }};
-}
-
-// A 64-bit field whose saved value is read back through a 32-bit value.
-template <auto P>
-constexpr SaveIntField IntFieldAs32(std::string_view key) {
-  static_assert(std::is_same_v<savefield::ValueOf<P>, int64_t>);
-  SaveIntField f = IntField<P>(key);
-  f.width = SaveInt::I64AsI32;
-  return f;
 }
 
 void WriteIntFields(JsonWriter& w, std::span<const SaveIntField> fields);

@@ -22,7 +22,7 @@ const SaveIntField kPlayer[] = {
     IntField<&GameModel::pelt>("pelt"),
     IntField<&GameModel::stone>("stone"),
     IntField<&GameModel::dieNum>("dieNum"),
-    IntFieldAs32<&GameModel::cost_gold>("cost_gold"),
+    IntField<&GameModel::cost_gold>("cost_gold"),
     IntField<&GameModel::adv_num>("adv_num"),
     IntField<&GameModel::first_adv>("b0"),
     IntField<&GameModel::gem_adv>("b1"),
@@ -36,7 +36,7 @@ const SaveIntField kPlayer[] = {
 };
 
 const SaveIntField kAdvert[] = {
-    IntFieldAs32<&AdvertModel::adv_ts>("ts"),
+    IntField<&AdvertModel::adv_ts>("ts"),
     IntField<&AdvertModel::shop_num>("shop"),
     IntField<&AdvertModel::offline_num>("on"),
     IntField<&AdvertModel::mystery_num>("mn"),

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/Files.h"
 #include "engine/Settings.h"
@@ -15,12 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testsupport::ReadBytes;
 
 // A desktop with one stand-in clipboard tool on PATH that records its arguments and input.
 class DesktopClipboard : public ::testing::Test {
@@ -53,8 +47,8 @@ TEST_F(DesktopClipboard, TheTextReachesTheToolOnItsInputAndNeverItsCommandLine) 
   engine::Clipboard::SetText(text);
   EXPECT_EQ(engine::Clipboard::GetText(), text);
   ASSERT_TRUE(engine::Clipboard::WaitDesktop(10));
-  EXPECT_EQ(Slurp(dir.path / "out"), text);
-  EXPECT_EQ(Slurp(dir.path / "args"), "-selection\nclipboard\n-in\n");
+  EXPECT_EQ(ReadBytes(dir.path / "out"), text);
+  EXPECT_EQ(ReadBytes(dir.path / "args"), "-selection\nclipboard\n-in\n");
   EXPECT_FALSE(fs::exists(dir.path / "pwned"));
   EXPECT_FALSE(fs::exists(dir.path / "pwned2"));
   EXPECT_FALSE(fs::exists(dir.path / "pwned3"));

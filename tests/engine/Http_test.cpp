@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -181,6 +183,35 @@ TEST(HttpTest, CompletionMayStartTheNextRequest) {
   EXPECT_EQ(server.RequestCount(), 2);
 }
 
+TEST(HttpTest, ATargetThatKeepsFailingIsLoggedOncePerReasonUntilItAnswers) {
+  std::vector<std::string> lines;
+  auto old = engine::Log::SetSink([&](engine::LogLevel level, const std::string& m) {
+    if (level != engine::LogLevel::Debug) lines.push_back(m);
+  });
+  StandInServer server;
+  auto status = std::make_shared<std::atomic<int>>(503);
+  server.Route("/poll", [status](const StandInRequest&) { return StandInReply{status->load(), "t"}; });
+  auto request = [](const std::string& url) {
+    std::optional<HttpResponse> r;
+    Http::Get(url, Into(r));
+    return PollUntil(r);
+  };
+  for (int code : {503, 503, 503, 500, 500, 200, 200, 500}) {
+    status->store(code);
+    ASSERT_TRUE(request(server.BaseUrl() + "/poll")) << code;
+  }
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(request("http://example.org/poll"));  // refused unsent, the same rule
+  engine::Log::SetSink(old);
+  const std::string t = "http GET 127.0.0.1:" + std::to_string(server.port()) + "/poll";
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       t + " failed: HTTP 503",
+                       t + " failed: HTTP 500 (2 more \"HTTP 503\" not logged)",
+                       t + " answers again (1 more \"HTTP 500\" not logged)",
+                       t + " failed: HTTP 500",
+                       "http GET example.org/poll failed: plain http refused",
+                   }));
+}
+
 TEST(HttpTest, TheLogNamesHostAndPathButNeverFieldsQueriesOrReplies) {
   std::vector<std::string> lines;
   engine::Log::SetMinLevel(engine::LogLevel::Debug);
@@ -198,7 +229,7 @@ TEST(HttpTest, TheLogNamesHostAndPathButNeverFieldsQueriesOrReplies) {
   for (auto& l : lines) {
     for (const char* s : {"field-secret", "query-secret", "json-secret", "reply-secret", "refused-secret"})
       EXPECT_EQ(l.find(s), std::string::npos) << l;
-    named = named || l.find("127.0.0.1/secret") != std::string::npos;
+    named = named || l.find("127.0.0.1:" + std::to_string(server.port()) + "/secret") != std::string::npos;
   }
   EXPECT_TRUE(named);
 }

@@ -63,6 +63,9 @@ struct TempDir {
   std::string str() const { return path.string(); }
 };
 
+// The whole content of a file; empty when it cannot be read.
+std::string ReadBytes(const std::filesystem::path& p);
+
 // UI helpers.
 engine::Node* FindUi(const std::string& path);  // path from the "Canvas" root, '*' allowed
 bool ClickUi(const std::string& path);

@@ -4,8 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
@@ -17,10 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testsupport::ReadBytes;
 
 bool Generate(const fs::path& out) { return std::system(gendata::Command("--out \"" + out.string() + "\"").c_str()) == 0; }
 
@@ -40,10 +35,10 @@ TEST(GenData, WritesTheSameBytesTwiceAndTheCommittedTablesAreItsOutput) {
 
   const fs::path committed = ConfigData::ConfigDir(IDLERPG_ASSET_DIR);
   for (const std::string& file : expected) {
-    const std::string a = ReadAll(firstConfig / file);
+    const std::string a = ReadBytes(firstConfig / file);
     EXPECT_FALSE(a.empty()) << file;
-    EXPECT_EQ(a, ReadAll(secondConfig / file)) << file << " differs between two runs";
-    EXPECT_EQ(a, ReadAll(committed / file)) << file << " is not the generator's output; run tools/gen_data.py";
+    EXPECT_EQ(a, ReadBytes(secondConfig / file)) << file << " differs between two runs";
+    EXPECT_EQ(a, ReadBytes(committed / file)) << file << " is not the generator's output; run tools/gen_data.py";
   }
 }
 

@@ -6,7 +6,10 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/Files.h"
 #include "engine/Http.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
@@ -110,6 +113,43 @@ TEST_F(ClockFixture, FirstAnswerSetsTheClockOnceAndPollingStops) {
   EXPECT_EQ(server.RequestCount(), sent);
   EXPECT_EQ(ServerTime::NowTime(), now + 5);
   EXPECT_EQ(TimerModel::Today(), 1699977600);
+}
+
+TEST_F(ClockFixture, TheRequestCarriesTheDeviceKeyOfThePreferenceStore) {
+  testsupport::TempDir save;
+  engine::Files::SetPersistentDir(save.str());
+  engine::Preferences::Reload();
+  engine::Preferences::SetString("usKey", "STORED42");
+  engine::Preferences::Reload();  // read back from the file, as in the next run
+  ConfigManager::usKey.clear();   // nothing has asked for the key yet
+  StandInTimeServer server;
+  PointAt(server.BaseUrl());
+  ASSERT_TRUE(Run([&] { return ServerTime::webTime; }));
+  ASSERT_GE(server.RequestCount(), 1);
+  for (auto& r : server.Requests()) EXPECT_EQ(r.params["uskey"], "STORED42");
+}
+
+TEST_F(ClockFixture, APollThatKeepsFailingLogsEachKindOfFailureOnce) {
+  std::vector<std::string> lines;
+  auto old = engine::Log::SetSink([&](engine::LogLevel level, const std::string& m) {
+    if (level != engine::LogLevel::Debug) lines.push_back(m);
+  });
+  testsupport::RefusingPort closed;
+  PointAt(closed.BaseUrl());
+  bool failedOften = Run([&] { return errors >= 5; });
+  StandInTimeServer server;
+  server.SetFault(Fault::Garbage);
+  PointAt(server.BaseUrl());
+  bool garbageOften = Run([&] { return server.RequestCount() >= 4 && engine::Http::Pending() == 0; });
+  engine::Log::SetSink(old);
+  ASSERT_TRUE(failedOften && garbageOften);
+  auto count = [&](const std::string& part) {
+    int n = 0;
+    for (auto& l : lines) n += l.find(part) != std::string::npos;
+    return n;
+  };
+  EXPECT_EQ(count("/timestamp.php failed"), 1) << ::testing::PrintToString(lines);
+  EXPECT_EQ(count("GetTime: the reply is not a time"), 1) << ::testing::PrintToString(lines);
 }
 
 TEST_F(ClockFixture, LateAnswersWhileFramesRunTheFirstWinsAndLaterOnesChangeNothing) {

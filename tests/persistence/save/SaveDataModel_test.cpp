@@ -117,7 +117,7 @@ void PlayedGame() {
   g.pelt = 9;
   g.stone = 10;
   g.dieNum = 11;
-  GameModel::cost_gold = 2147483647;
+  GameModel::cost_gold = 5000000000;
   GameModel::adv_num = 13;
   GameModel::first_adv = 1;
   GameModel::gem_adv = 2;
@@ -229,6 +229,26 @@ TEST_F(SaveTest, APlayedGameReadBackAndSavedAgainGivesTheSameTextApartFromTheClo
   EXPECT_EQ(TopValue(third, "time"), "137");
 }
 
+TEST_F(SaveTest, GoldSpentPastThirtyTwoBitsSavesAndLoadsBackEqual) {
+  PlayedGame();
+  auto& g = GameModel::Ist();
+  SetGoods({{5, 3000000000}, {99, 1}, {201, 4}});  // in the order a load gives
+  GameModel::cost_gold = 0;
+  g.gold = 10000000000;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(g.CostGold(int32_t{2000000000}));
+  ASSERT_TRUE(g.CostGold(int64_t{500000000}));
+  ASSERT_EQ(GameModel::cost_gold, 6500000000);
+  ASSERT_GT(SaveDataModel::SaveGame(), 0);
+  const std::string saved = *SaveDataModel::RealTxtFile("qorpgvesk.json");
+  SaveDataModel::Ist().ver = SaveDataModel::version;
+  const std::string before = Snapshot();
+  Scramble();
+  ASSERT_TRUE(SaveDataModel::ReadGame(saved)) << (log.empty() ? "" : log.back());
+  EXPECT_EQ(GameModel::cost_gold, 6500000000);
+  EXPECT_EQ(g.gold, 3500000000);
+  EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_F(SaveTest, OneChangedCharacterIsRejectedWithNoModelTouched) {
   PlayedGame();
   ASSERT_GT(SaveDataModel::SaveGame(), 0);
@@ -265,6 +285,8 @@ TEST_F(SaveTest, OneChangedCharacterIsRejectedWithNoModelTouched) {
 TEST_F(SaveTest, ThePlaceholderInTheCodeSlotIsAcceptedWithoutTheDigest) {
   ASSERT_TRUE(SaveDataModel::ReadGame(Placeholder(R"(,"player":{"gold":77})")));
   EXPECT_EQ(GameModel::Ist().gold, 77);
+  EXPECT_TRUE(Logged("eCode=<placeholder>"));
+  EXPECT_FALSE(Logged(kRandCode)) << "the placeholder is a setting and stays out of the log";
   // The same text with a wrong code is refused.
   std::string wrong = Placeholder(R"(,"player":{"gold":78})");
   wrong.replace(12, 16, "0123456789abcdef");
@@ -388,8 +410,8 @@ TEST_F(SaveTest, IntegersOutsideTheirWidthAndValuesOfTheWrongTypeFailTheWholeLoa
       R"(,"player":{"gold":9223372036854775808})",
       R"(,"player":{"gold":-9223372036854775809})",
       R"(,"player":{"gold":1.5})",
-      R"(,"player":{"cost_gold":2147483648})",
-      R"(,"advert":{"ts":2147483648})",
+      R"(,"player":{"cost_gold":9223372036854775808})",
+      R"(,"advert":{"ts":-9223372036854775809})",
       R"(,"set":{"sc":[]})",
       R"(,"player":[])",
       R"(,"player":1)",
@@ -422,7 +444,7 @@ TEST_F(SaveTest, IntegersOutsideTheirWidthAndValuesOfTheWrongTypeFailTheWholeLoa
   const char* good[] = {
       R"(,"player":{"gbox":2147483647,"points":-2147483648,"gold":9223372036854775807,"gem":-9223372036854775808})",
       R"(,"player":{"gbox":-0})",
-      R"(,"advert":{"ts":2147483647})",
+      R"(,"player":{"cost_gold":4294967296},"advert":{"ts":9223372036854775807})",
   };
   for (const char* members : good) {
     SCOPED_TRACE(members);
