@@ -16,6 +16,7 @@
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
@@ -28,6 +29,7 @@ namespace GameApp {
 
 std::string Usage() {
   return "usage: idlerpg [--headless] [--script FILE] [--fps N] [--data DIR] [--save-dir DIR] [--verbose]\n"
+         "              [--seed N]\n"
          "       idlerpg --check-data DIR\n"
          "  --headless      run on the manual clock, driven by a script (standard input without --script)\n"
          "  --script FILE   the script of steps: frames N, wait S, click PATH, dump, expect TEXT, absent TEXT\n"
@@ -35,6 +37,7 @@ std::string Usage() {
          "  --data DIR      the read-only data folder (default assets)\n"
          "  --save-dir DIR  the folder for saves, preferences and the log file idlerpg.log\n"
          "  --verbose       write the log lines to standard error as well as to the log file\n"
+         "  --seed N        repeatable random draws (the same N, the same game); keys stay random\n"
          "  --settings FILE settings merged over assets/settings.json\n"
          "  --set KEY=VALUE one setting (dotted keys reach into objects)\n"
          "  --check-data DIR load the static-data tables of DIR/Config, print each file's rows and\n"
@@ -74,6 +77,17 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& error) {
     } else if (a == "--set") {
       if (!value(v)) return false;
       o.settingsArgs.push_back(v);
+    } else if (a == "--seed") {
+      if (!value(v)) return false;
+      try {
+        size_t used = 0;
+        o.seed = std::stoull(v, &used);
+        if (used != v.size() || v.empty() || v[0] == '-' || v[0] == '+') throw std::invalid_argument(v);
+        o.seeded = true;
+      } catch (const std::exception&) {
+        error = "--seed: expected a whole number from 0 to 18446744073709551615, got '" + v + "'";
+        return false;
+      }
     } else if (a == "--fps") {
       if (!value(v)) return false;
       try {
@@ -112,6 +126,8 @@ bool Boot(const AppOptions& opts, std::string& error) {
     return false;
   }
   engine::Time::SetFixedDeltaTime(static_cast<float>(step));
+  // Keys for the server and the save come from the secure source and stay random.
+  if (opts.seeded) engine::Random::SetSource(std::make_unique<engine::MersenneRandom>(opts.seed));
   Main::BuildScene(true);
   return true;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@ struct AppOptions {
   std::vector<std::string> settingsFiles;  // --settings FILE, merged in order
   std::vector<std::string> settingsArgs;   // --set key=value
   bool verbose = false;  // the log lines also on standard error
+  bool seeded = false;   // --seed N: the game's random draws repeat from run to run
+  uint64_t seed = 0;
   bool help = false;
   bool checkData = false;
   std::string checkDataDir;  // --check-data DIR: the data folder whose tables are checked

@@ -66,4 +66,18 @@ TEST_F(HeadlessRun, VerboseAlsoWritesTheLogLinesToStandardError) {
   EXPECT_NE(ReadBytes(save / "idlerpg.log").find("[info] 初始化本地配置！"), std::string::npos);
 }
 
+// Two runs with one seed play the same game: the same fights, drops and numbers.
+TEST_F(HeadlessRun, OneSeedPlaysTheSameGameTwice) {
+  std::ofstream(dir.path / "script.txt") << "wait 5.1\nclick */newGameBtn\nwait 90\ndump\n";
+  auto play = [&](const std::string& seed) {
+    fs::remove_all(save);
+    fs::create_directory(save);
+    EXPECT_EQ(Run("--seed " + seed), 0) << out << err;
+    return out;
+  };
+  const std::string first = play("7");
+  EXPECT_NE(first.find("LV"), std::string::npos) << first;
+  EXPECT_EQ(play("7"), first);
+}
+
 }  // namespace

@@ -118,7 +118,12 @@ TEST(GameAppArgs, ParsesFlagsAndRejectsBadOnes) {
   EXPECT_TRUE(o.headless);
   EXPECT_FLOAT_EQ(o.fps, 30);
   EXPECT_EQ(o.script, "s.txt");
-  for (auto bad : std::vector<std::vector<std::string>>{{"--fps", "0"}, {"--fps", "x"}, {"--script"}, {"--nope"}}) {
+  EXPECT_FALSE(o.seeded);
+  EXPECT_TRUE(parse({"--seed", "18446744073709551615"}, o, e));
+  EXPECT_TRUE(o.seeded);
+  EXPECT_EQ(o.seed, 18446744073709551615u);
+  for (auto bad : std::vector<std::vector<std::string>>{
+           {"--fps", "0"}, {"--fps", "x"}, {"--script"}, {"--nope"}, {"--seed", "-1"}, {"--seed", "1x"}, {"--seed"}}) {
     AppOptions o2;
     EXPECT_FALSE(parse(bad, o2, e)) << bad[0];
   }

@@ -9,6 +9,10 @@ foreach(line ${arg_lines})
   separate_arguments(parts UNIX_COMMAND "${rest}")
   list(APPEND extra ${parts})
 endforeach()
+# Scenarios run seeded, so a failure replays; a script may choose its own seed.
+if(NOT "--seed" IN_LIST extra)
+  list(APPEND extra --seed 1)
+endif()
 execute_process(COMMAND ${GAME} --headless --data ${DATA} --save-dir ${WORK}/save ${extra} --script ${SCRIPT}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
