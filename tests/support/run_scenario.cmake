@@ -1,3 +1,4 @@
+cmake_policy(SET CMP0057 NEW)
 # Runs one scenario script in a fresh save folder; fails when the game exits non-zero.
 # A script line "#! ARGS" adds command-line arguments (for example settings) to the run.
 file(REMOVE_RECURSE ${WORK})
