@@ -1,6 +1,6 @@
-cmake_policy(SET CMP0057 NEW)
 # Runs one scenario script in a fresh save folder; fails when the game exits non-zero.
 # A script line "#! ARGS" adds command-line arguments (for example settings) to the run.
+cmake_policy(SET CMP0057 NEW)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/save)
 file(STRINGS ${SCRIPT} arg_lines REGEX "^#! ")
