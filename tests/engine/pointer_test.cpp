@@ -6,6 +6,11 @@
 
 #include "engine/Scene.h"
 #include "engine/Widgets.h"
+#include "tests/support/TestSupport.h"
+
+namespace engine {
+void PrintTo(const Rect& r, std::ostream* os) { *os << "[" << r.xMin << ", " << r.yMin << " .. " << r.xMax << ", " << r.yMax << "]"; }
+}  // namespace engine
 
 using namespace engine;
 namespace P = engine::Pointer;
