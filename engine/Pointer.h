@@ -23,17 +23,22 @@ struct Rect {
 //
 // Placement: a node's centre is its parent's centre plus its local position (times the
 // parents' scale); its size is its rect size times its scale (a node that is not a rect has no
-// size). A child of a layout group is placed by its top-left corner, as the layout writes it,
-// from the group's top-left corner. A scroll view's content hangs from the top (left) edge of
-// the view and moves with the scroll position.
+// size). A layout group places its shown children as its layout pass does (whether or not the
+// pass has run since they changed): by their top-left corners from the group's top-left corner,
+// grid cells at the cell size; the group is as tall as its content. A scroll view's content
+// (its child) hangs from the top-left corner of the view, as wide as the view when it has no
+// width of its own, and moves with the scroll position.
 //
 // Draw order: roots in order, children above their parent, later siblings above earlier ones.
 // A press reaches the topmost raycast target under the point: an enabled image with raycast
 // on, or the node of an enabled control (button, toggle, dropdown, input field). The press
-// goes to the nearest control at or above that node; a control that is not interactable takes
-// the press and does nothing. Parts of a node outside an enclosing scroll view, or outside the
-// canvas, are not drawn and cannot be hit.
+// goes to the nearest enabled control at or above that node; a control that is not
+// interactable takes the press and does nothing. Parts of a node outside an enclosing scroll
+// view, or outside the canvas, are not drawn and cannot be hit.
 namespace Pointer {
+
+// The screen: the reference canvas, centred at the origin.
+inline constexpr Rect kCanvas{-360, -640, 360, 640};
 
 enum class Block {
   None,             // pressable
@@ -54,9 +59,11 @@ Rect RectOf(const Node* n);
 Rect VisibleRectOf(const Node* n);
 // The topmost raycast target under the point, or null.
 Node* TargetAt(Vec2 p);
-// The control (Button, Toggle, Dropdown or InputField component) a press at p reaches, or null.
+// The control (Button, Toggle, Dropdown or InputField component) a press at p reaches, or
+// null when it reaches none or one that is not interactable (which takes the press).
 Behaviour* ControlAt(Vec2 p);
-// Whether a player could press the control now, and where.
+// Whether a player could press the control now, and where: its centre when that reaches it,
+// else the middle of the largest part of it that nothing else covers.
 Check CheckPress(const Behaviour* control);
 // A tap at p: clicks the button or flips the toggle it reaches. Returns the control reached
 // (null when none); a dropdown or an input field is only reached, the caller then picks or types.

@@ -150,52 +150,68 @@ bool InputField::Type(const std::string& t) {
   return true;
 }
 
+int LayoutGroup::Columns() const {
+  if (constraintCount > 0) return constraintCount;
+  float w = node() ? node()->size.x : 0;
+  if (!(w > 0)) return 1;
+  // Compared before converting: a zero or huge quotient must not overflow the int.
+  float fit = (w + spacing.x) / (cellSize.x + spacing.x);
+  return fit >= 1 && fit < 1e6f ? static_cast<int>(fit) : fit >= 1e6f ? 1000000 : 1;
+}
+
+LayoutCursor::LayoutCursor(const LayoutGroup& group) : g_(group) {
+  if (g_.kind == LayoutGroup::Kind::Grid) cols_ = g_.Columns();
+}
+
+Vec2 LayoutCursor::Next(Vec2& size) {
+  Vec2 at;
+  const int i = count_++;
+  switch (g_.kind) {
+    case LayoutGroup::Kind::Grid: {
+      const int c = i % cols_, r = i / cols_;
+      at = {c * (g_.cellSize.x + g_.spacing.x), -r * (g_.cellSize.y + g_.spacing.y)};
+      size = g_.cellSize;
+      const int rows = r + 1;
+      height_ = rows * g_.cellSize.y + (rows - 1) * g_.spacing.y;
+      break;
+    }
+    case LayoutGroup::Kind::Vertical:
+      at = {0, -open_};
+      height_ = open_ + size.y;
+      open_ += size.y + g_.spacing.y;
+      break;
+    case LayoutGroup::Kind::Horizontal:
+      at = {x_, 0};
+      x_ += size.x + g_.spacing.x;
+      height_ = std::max(height_, size.y);
+      break;
+  }
+  return at;
+}
+
 float LayoutGroup::ForceLayout() {
   Node* n = node();
-  std::vector<Node*> kids;
-  for (size_t i = 0; i < n->childCount(); ++i)
-    if (n->GetChild(i)->activeSelf()) kids.push_back(n->GetChild(i));
-  float h = 0;
-  if (kind == Kind::Grid) {
-    int cols = constraintCount;
-    if (cols <= 0) {
-      float w = n->size.x;
-      cols = w > 0 ? std::max(1, static_cast<int>((w + spacing.x) / (cellSize.x + spacing.x))) : 1;
-    }
-    for (size_t i = 0; i < kids.size(); ++i) {
-      int c = static_cast<int>(i) % cols, r = static_cast<int>(i) / cols;
-      kids[i]->localPosition = {c * (cellSize.x + spacing.x), -r * (cellSize.y + spacing.y), 0};
-      kids[i]->size = cellSize;
-    }
-    int rows = kids.empty() ? 0 : (static_cast<int>(kids.size()) + cols - 1) / cols;
-    h = rows == 0 ? 0 : rows * cellSize.y + (rows - 1) * spacing.y;
-  } else if (kind == Kind::Vertical) {
-    for (size_t i = 0; i < kids.size(); ++i) {
-      float ch = kids[i]->size.y;
-      if (childControlHeight) {
-        // A child with texts is as tall as its tallest text needs, growing or shrinking with it.
-        auto texts = kids[i]->GetComponentsInChildren<Text>(false);
-        if (!texts.empty()) {
-          float textH = 0;
-          for (Text* t : texts) textH = std::max(textH, t->PreferredHeight());
-          ch = textH;
-          kids[i]->size.y = ch;
-        }
+  LayoutCursor cursor(*this);
+  for (size_t i = 0; i < n->childCount(); ++i) {
+    Node* kid = n->GetChild(i);
+    if (!kid->activeSelf()) continue;
+    if (kind == Kind::Vertical && childControlHeight) {
+      // A child with texts is as tall as its tallest text needs, growing or shrinking with it.
+      auto texts = kid->GetComponentsInChildren<Text>(false);
+      if (!texts.empty()) {
+        float textH = 0;
+        for (Text* t : texts) textH = std::max(textH, t->PreferredHeight());
+        kid->size.y = textH;
       }
-      kids[i]->localPosition = {0, -h, 0};
-      h += ch + (i + 1 < kids.size() ? spacing.y : 0);
     }
-  } else {
-    float x = 0;
-    for (Node* k : kids) {
-      k->localPosition = {x, 0, 0};
-      x += k->size.x + spacing.x;
-      h = std::max(h, k->size.y);
-    }
+    Vec2 size = kid->size;
+    Vec2 at = cursor.Next(size);
+    kid->localPosition = {at.x, at.y, 0};
+    kid->size = size;
   }
-  contentHeight_ = h;
-  n->size.y = h;
-  return h;
+  contentHeight_ = cursor.height();
+  n->size.y = contentHeight_;
+  return contentHeight_;
 }
 
 void Animator::ResetTrigger(const std::string& name) {

@@ -127,9 +127,32 @@ class LayoutGroup : public Behaviour {
   // Positions the children and sets the node's height to the content height; returns it.
   float ForceLayout();
   float contentHeight() const { return contentHeight_; }
+  // Grid columns: the constraint, or as many cells as fit the node's width (at least one).
+  int Columns() const;
 
  private:
   float contentHeight_ = 0;
+};
+
+// Where a layout pass puts a group's shown children, one after another: each child's top-left
+// corner, from the group's top-left corner (y up), and the size it gets. Reads nothing but the
+// group and the sizes it is given, so it can also tell where children go without moving them.
+class LayoutCursor {
+ public:
+  explicit LayoutCursor(const LayoutGroup& group);
+  // The next shown child, of the given size: its top-left corner; `size` becomes the size the
+  // layout gives it (the cell size in a grid, else its own).
+  Vec2 Next(Vec2& size);
+  // The content height of the children placed so far.
+  float height() const { return height_; }
+
+ private:
+  const LayoutGroup& g_;
+  int cols_ = 1;
+  int count_ = 0;
+  float open_ = 0;  // vertical: where the next child starts (after the spacing)
+  float x_ = 0;     // horizontal: where the next child starts
+  float height_ = 0;
 };
 
 // Animator stand-in: records what was asked; normalized time runs with frame time.

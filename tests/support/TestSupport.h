@@ -2,12 +2,18 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/Node.h"
 #include "engine/Random.h"
 #include "engine/Widgets.h"
+
+namespace engine {
+// Readable points in test failures.
+inline void PrintTo(const Vec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
+}  // namespace engine
 
 namespace testsupport {
 
