@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <iostream>
@@ -200,15 +201,33 @@ std::vector<std::string> ScreenLines(const UiScreen& s, bool colour, std::vector
   for (auto& r : rows)
     if (!r.folded() && s.entries[r.first].kind == Entry::Kind::Control) ++controls;
   const int numWidth = static_cast<int>(std::to_string(controls).size()) + 2;
+  // The first text below a plain button or toggle is its label: shown beside it.
+  std::vector<size_t> label(s.entries.size(), SIZE_MAX);
+  std::vector<bool> consumed(s.entries.size(), false);
+  for (auto& r : rows) {
+    const Entry& e = s.entries[r.first];
+    if (r.folded() || e.kind != Entry::Kind::Control || e.cell ||
+        (e.control != Control::Button && e.control != Control::Toggle))
+      continue;
+    const std::string prefix = e.path + "/";
+    for (size_t j = r.first + 1; j < s.entries.size() && s.entries[j].path.rfind(prefix, 0) == 0; ++j) {
+      if (s.entries[j].kind == Entry::Kind::Control) break;
+      if (s.entries[j].kind == Entry::Kind::Text) {
+        label[r.first] = j;
+        consumed[j] = true;
+        break;
+      }
+    }
+  }
   constexpr int kMaxName = 44;
   int nameWidth = 0;
-  for (auto& r : rows) nameWidth = std::max(nameWidth, engine::Text::DisplayWidth(s.RelativeLabel(s.entries[r.first])));
+  for (auto& r : rows)
+    if (!consumed[r.first]) nameWidth = std::max(nameWidth, engine::Text::DisplayWidth(s.RelativeLabel(s.entries[r.first])));
   nameWidth = std::min(nameWidth, kMaxName);
   const std::string dim = colour ? "\x1b[2m" : "", bright = colour ? "\x1b[1m" : "", reset = colour ? "\x1b[0m" : "";
   const std::string indent(static_cast<size_t>(numWidth + 1 + nameWidth + 2), ' ');
 
   std::vector<std::string> out;
-  std::vector<bool> consumed(s.entries.size(), false);
   size_t window = s.windows.size();
   for (auto& r : rows) {
     if (consumed[r.first]) continue;
@@ -238,17 +257,8 @@ std::vector<std::string> ScreenLines(const UiScreen& s, bool colour, std::vector
         shown = e.text.empty() ? "(empty)" : e.text;
       } else if (e.control == Control::Dropdown || e.control == Control::Input) {
         shown = e.control == Control::Input ? "\"" + e.text + "\"" : e.text;
-      } else {
-        // The first text below a plain button or toggle is its label: shown beside it.
-        const std::string prefix = e.path + "/";
-        for (size_t j = r.first + 1; j < s.entries.size() && s.entries[j].path.rfind(prefix, 0) == 0; ++j) {
-          if (s.entries[j].kind == Entry::Kind::Control) break;
-          if (s.entries[j].kind == Entry::Kind::Text) {
-            consumed[j] = true;
-            shown = s.entries[j].text;
-            break;
-          }
-        }
+      } else if (label[r.first] != SIZE_MAX) {
+        shown = s.entries[label[r.first]].text;
       }
       auto parts = SplitLines(Render(shown, colour));
       value += parts[0].empty() ? "" : " " + parts[0];
