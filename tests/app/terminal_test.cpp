@@ -74,10 +74,12 @@ class GameProcess {
     return Until([&] { return seen_.find(text, from_) != std::string::npos; }, seconds) &&
            (from_ = seen_.find(text, from_) + text.size(), true);
   }
-  // Reads until the game has drawn the screen again.
+  // Reads until the game has drawn the whole screen again (a frame ends by showing the cursor).
   bool WaitRedraw(double seconds) {
     size_t frames = Frames();
-    return Until([&] { return Frames() > frames; }, seconds);
+    return Until(
+        [&] { return Frames() > frames && seen_.find("\x1b[?25h", seen_.rfind("\x1b[H")) != std::string::npos; },
+        seconds);
   }
   // The last full screen as a terminal shows it: lines from the last cursor-home on, with the
   // line erasures and carriage returns applied and the other escapes dropped.
@@ -183,7 +185,7 @@ TEST(TerminalPlayer, StartNewGamePressAButtonAndQuitSaving) {
   t.Send("click */newGameBtn");
   ASSERT_TRUE(t.WaitFor("钻石", 20)) << t.seen();
   // The hero's name is drawn in its tag's colour.
-  EXPECT_NE(t.seen().find("\x1b[38;2;255;200;0m英雄"), std::string::npos);
+  EXPECT_TRUE(t.WaitFor("\x1b[38;2;255;200;0m英雄", 20));
   t.Send("click */bagBtn");
   ASSERT_TRUE(t.WaitFor("InventoryPanel", 20)) << t.seen();
   t.Send("quit");
