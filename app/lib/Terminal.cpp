@@ -308,8 +308,10 @@ std::vector<std::string> Help() {
 namespace {
 
 volatile sig_atomic_t g_interrupt = 0;
+volatile sig_atomic_t g_terminate = 0;
 volatile sig_atomic_t g_resized = 0;
 void OnInterrupt(int) { g_interrupt = 1; }
+void OnTerminate(int) { g_terminate = 1; }
 void OnResize(int) { g_resized = 1; }
 
 class Player {
@@ -336,7 +338,7 @@ class Player {
         pending_.pop_front();
         if (!Execute(c)) return Quit();
       }
-      if (g_interrupt) {
+      if (g_interrupt || g_terminate) {
         g_interrupt = 0;
         return Quit();
       }
@@ -372,6 +374,10 @@ class Player {
     sa.sa_handler = OnInterrupt;
     sigemptyset(&sa.sa_mask);
     ::sigaction(SIGINT, &sa, nullptr);
+    // Asked to end from outside: save and leave the terminal as it was.
+    sa.sa_handler = OnTerminate;
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGHUP, &sa, nullptr);
     if (!full_) return;
     sa.sa_handler = OnResize;
     ::sigaction(SIGWINCH, &sa, nullptr);
@@ -538,7 +544,13 @@ class Player {
     c.erase(c.find_last_not_of(" \t\r") + 1);
     if (c.empty()) return true;
     if (c == "quit" || c == "exit" || c == "q") return false;
-    answerTitle_ = c;
+    if (c == "more") {
+      answerTitle_ = lastTitle_;
+      answerOffset_ = nextAnswerOffset_;
+      dirty_ = true;
+      return true;
+    }
+    answerTitle_ = lastTitle_ = c;
     answerOffset_ = 0;
     dirty_ = true;
     if (c == "up" || c == "down") {
@@ -550,12 +562,6 @@ class Player {
       SetAnswer(Help());
       return true;
     }
-    if (c == "more") {
-      answerTitle_ = lastTitle_;
-      answerOffset_ = nextAnswerOffset_;
-      return true;
-    }
-    lastTitle_ = c;
     running_ = c;
     progressShown_ = std::chrono::steady_clock::now();
     std::ostringstream out;
@@ -589,7 +595,7 @@ class Player {
 
   // Called every few frames of a long command.
   bool Progress(double done, double total) {
-    if (Keys(true)) return false;
+    if (Keys(true) || g_terminate) return false;
     auto now = std::chrono::steady_clock::now();
     if (now - progressShown_ < std::chrono::milliseconds(200)) return true;
     progressShown_ = now;
@@ -731,9 +737,8 @@ class Player {
 }  // namespace
 
 int Run(float fps) {
-  // Heap-allocated and never freed: its reader thread may still be blocked in a read when the
-  // game leaves.
-  auto* player = new Player(fps);
+  // Never freed: its reader thread may still be blocked in a read when the game leaves.
+  static Player* player = new Player(fps);
   return player->Run();
 }
 
