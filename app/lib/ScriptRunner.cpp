@@ -117,6 +117,19 @@ std::string HiddenMatch(const engine::Node* n, const engine::Node* root, UiScree
   return {};
 }
 
+// Moves a scroll position (0 to 1) so that [lo, hi] comes within [viewLo, viewHi]; `over` is how
+// much longer the content is than its view. True when it moved.
+bool Bring(float& pos, float lo, float hi, float viewLo, float viewHi, float over) {
+  if (!(over > 0)) return false;
+  float p = pos;
+  if (hi > viewHi) p += (hi - viewHi) / over;
+  else if (lo < viewLo) p -= (viewLo - lo) / over;
+  p = std::clamp(p, 0.0f, 1.0f);
+  bool moved = p != pos;
+  pos = p;
+  return moved;
+}
+
 // Scrolls the scroll views that hold the node, innermost first, so that it shows, as a player
 // swipes a list before tapping a cell. False when nothing needed to move.
 bool ScrollIntoView(const engine::Node* n) {
@@ -126,23 +139,12 @@ bool ScrollIntoView(const engine::Node* n) {
     if (!scroll || !scroll->enabled() || !scroll->content || !n->IsChildOf(scroll->content)) continue;
     engine::Rect view = engine::Pointer::RectOf(a), r = engine::Pointer::RectOf(n),
                  content = engine::Pointer::RectOf(scroll->content);
-    float overY = content.height() - view.height(), overX = content.width() - view.width();
-    if (scroll->vertical && overY > 0) {
-      float v = scroll->verticalNormalizedPosition;
-      if (r.yMax > view.yMax) v += (r.yMax - view.yMax) / overY;
-      else if (r.yMin < view.yMin) v -= (view.yMin - r.yMin) / overY;
-      v = std::clamp(v, 0.0f, 1.0f);
-      moved = moved || v != scroll->verticalNormalizedPosition;
-      scroll->verticalNormalizedPosition = v;
-    }
-    if (scroll->horizontal && overX > 0) {
-      float h = scroll->horizontalNormalizedPosition;
-      if (r.xMax > view.xMax) h += (r.xMax - view.xMax) / overX;
-      else if (r.xMin < view.xMin) h -= (view.xMin - r.xMin) / overX;
-      h = std::clamp(h, 0.0f, 1.0f);
-      moved = moved || h != scroll->horizontalNormalizedPosition;
-      scroll->horizontalNormalizedPosition = h;
-    }
+    if (scroll->vertical)
+      moved |= Bring(scroll->verticalNormalizedPosition, r.yMin, r.yMax, view.yMin, view.yMax,
+                     content.height() - view.height());
+    if (scroll->horizontal)
+      moved |= Bring(scroll->horizontalNormalizedPosition, r.xMin, r.xMax, view.xMin, view.xMax,
+                     content.width() - view.width());
   }
   return moved;
 }

@@ -173,17 +173,24 @@ int NumberOf(const std::string& screen, const std::string& path) {
   return std::regex_search(screen, m, re) ? std::stoi(m[1]) : -1;
 }
 
+// Waits out the login screen's loading and starts a new game; false (with the screen in the
+// failure) when a step does not show.
+::testing::AssertionResult NewGame(GameProcess& t) {
+  if (!t.started()) return ::testing::AssertionFailure() << "the game did not start";
+  if (!t.WaitFor("加载中....", 20)) return ::testing::AssertionFailure() << t.seen();
+  t.Send("wait 5.1");
+  if (!t.WaitFor("开始新游戏", 20)) return ::testing::AssertionFailure() << t.seen();
+  t.Send("click */newGameBtn");
+  if (!t.WaitFor("钻石", 20)) return ::testing::AssertionFailure() << t.seen();
+  return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
 TEST(TerminalPlayer, StartNewGamePressAButtonAndQuitSaving) {
   testsupport::TempDir save;
   GameProcess t(save.str(), true);
-  ASSERT_TRUE(t.started());
-  ASSERT_TRUE(t.WaitFor("加载中....", 20)) << t.seen();
-  t.Send("wait 5.1");
-  ASSERT_TRUE(t.WaitFor("开始新游戏", 20)) << t.seen();
-  t.Send("click */newGameBtn");
-  ASSERT_TRUE(t.WaitFor("钻石", 20)) << t.seen();
+  ASSERT_TRUE(NewGame(t));
   // The hero's name is drawn in its tag's colour.
   EXPECT_TRUE(t.WaitFor("\x1b[38;2;255;200;0m英雄", 20));
   t.Send("click */bagBtn");
@@ -196,12 +203,7 @@ TEST(TerminalPlayer, StartNewGamePressAButtonAndQuitSaving) {
 TEST(TerminalPlayer, TheAnswerAndTheTypedLineSurviveRedrawsAndThePageFollowsTheWindow) {
   testsupport::TempDir save;
   GameProcess t(save.str(), true);
-  ASSERT_TRUE(t.started());
-  ASSERT_TRUE(t.WaitFor("加载中....", 20)) << t.seen();
-  t.Send("wait 5.1");
-  ASSERT_TRUE(t.WaitFor("开始新游戏", 20));
-  t.Send("click */newGameBtn");
-  ASSERT_TRUE(t.WaitFor("钻石", 20));
+  ASSERT_TRUE(NewGame(t));
   t.Send("click nothing/here");
   ASSERT_TRUE(t.WaitFor("! click nothing/here: no button matches", 20)) << t.seen();
   t.SendRaw("cli");
@@ -232,12 +234,7 @@ TEST(TerminalPlayer, TheAnswerAndTheTypedLineSurviveRedrawsAndThePageFollowsTheW
 TEST(TerminalPlayer, CtrlCEndsALongWaitAndNotTheGame) {
   testsupport::TempDir save;
   GameProcess t(save.str(), true);
-  ASSERT_TRUE(t.started());
-  ASSERT_TRUE(t.WaitFor("加载中....", 20)) << t.seen();
-  t.Send("wait 5.1");
-  ASSERT_TRUE(t.WaitFor("开始新游戏", 20));
-  t.Send("click */newGameBtn");
-  ASSERT_TRUE(t.WaitFor("钻石", 20));
+  ASSERT_TRUE(NewGame(t));
   t.Send("wait 1000000");
   ASSERT_TRUE(t.WaitFor("(Ctrl-C stops)", 20)) << t.ScreenText();
   t.SendRaw("\x03");
