@@ -163,6 +163,13 @@ const Node* WindowNodeOf(const Node* n, const Node* root) {
 void WorkOutCovering(UiScreen& s, const Node* root) {
   std::map<const Node*, size_t> index;
   for (size_t w = 0; w < s.windows.size(); ++w) index[s.windows[w].node.get()] = w;
+  // Windows of one size and place (full-screen ones) sample the same points.
+  std::map<std::pair<float, float>, const Node*> hits;
+  auto windowAt = [&](engine::Vec2 p) {
+    auto [it, added] = hits.try_emplace({p.x, p.y}, nullptr);
+    if (added) it->second = WindowNodeOf(engine::Pointer::TargetAt(p), root);
+    return it->second;
+  };
   for (size_t w = 1; w < s.windows.size(); ++w) {
     Node* win = s.windows[w].node.get();
     if (!win) continue;
@@ -187,7 +194,7 @@ void WorkOutCovering(UiScreen& s, const Node* root) {
     for (int i = 0; i < kSteps && all; ++i)
       for (int j = 0; j < kSteps && all; ++j) {
         engine::Vec2 p{r.xMin + r.width() * (i + 0.5f) / kSteps, r.yMin + r.height() * (j + 0.5f) / kSteps};
-        const Node* top = WindowNodeOf(engine::Pointer::TargetAt(p), root);
+        const Node* top = windowAt(p);
         auto it = top ? index.find(top) : index.end();
         if (it == index.end() || it->second >= w) all = false;
         else ++coverers[it->second];
