@@ -1,19 +1,11 @@
 #include "app/lib/GameApp.h"
 
-#include <unistd.h>
-#include <cstdlib>
-#include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iostream>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 #include "app/lib/ScriptRunner.h"
-#include "engine/Application.h"
+#include "app/lib/Terminal.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -21,9 +13,6 @@
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "framework/core/Main.h"
-#include "persistence/save/SaveDataModel.h"
-#include "framework/economy/GameModel.h"
-#include "engine/Widgets.h"
 
 namespace GameApp {
 
@@ -143,109 +132,6 @@ int RunHeadless(const AppOptions& opts) {
   return runner.Run(in, std::cout, std::cerr, opts.script);
 }
 
-namespace {
-// The dump lines with their paths padded to one column, by display width (a Chinese character
-// takes two columns), so that the texts line up.
-std::vector<std::string> Aligned(const std::vector<std::string>& lines) {
-  constexpr int kMaxPath = 56;
-  int width = 0;
-  std::vector<std::pair<std::string, std::string>> split;
-  for (const auto& l : lines) {
-    size_t colon = l.find(": ");
-    size_t button = l.rfind(" [button]");
-    std::string path = colon != std::string::npos ? l.substr(0, colon) : button != std::string::npos ? l.substr(0, button) : l;
-    std::string rest = colon != std::string::npos ? l.substr(colon + 2) : button != std::string::npos ? "[按钮]" : "";
-    width = std::max(width, std::min(kMaxPath, engine::Text::DisplayWidth(path)));
-    split.emplace_back(path, rest);
-  }
-  std::vector<std::string> out;
-  for (auto& [path, rest] : split) {
-    int pad = std::max(1, width + 2 - engine::Text::DisplayWidth(path));
-    out.push_back(path + std::string(pad, ' ') + rest);
-  }
-  return out;
-}
-}  // namespace
-
-int RunInteractive(const AppOptions& opts) {
-  ScriptRunner runner(opts.fps);
-  std::mutex m;
-  std::vector<std::string> commands;
-  std::atomic<bool> eof{false};
-  std::thread reader([&] {
-    std::string line;
-    while (std::getline(std::cin, line)) {
-      std::lock_guard<std::mutex> lk(m);
-      commands.push_back(line);
-    }
-    eof = true;
-  });
-  reader.detach();
-  const bool tty = ::isatty(STDOUT_FILENO) != 0;
-  const char* rowsEnv = std::getenv("LINES");
-  const int page = std::max(10, rowsEnv ? std::atoi(rowsEnv) - 4 : 40);
-  const std::string help =
-      "commands: click PATH | toggle PATH | choose PATH N | type PATH TEXT | up | down | dump | "
-      "expect TEXT | frames N | wait S | quit    ('*' in PATH matches anything)";
-  std::cout << help << "\n";
-  using clock = std::chrono::steady_clock;
-  auto last = clock::now();
-  auto lastDraw = last - std::chrono::seconds(1);
-  std::vector<std::string> shown;
-  int offset = 0;
-  bool redraw = true;
-  const auto frame = std::chrono::duration<double>(1.0 / opts.fps);
-  // Quitting saves the game as closing it does.
-  auto quit = [] {
-    if (GameModel::GameState == 3) SaveDataModel::SaveGame();
-    return 0;
-  };
-  while (true) {
-    std::vector<std::string> todo;
-    {
-      std::lock_guard<std::mutex> lk(m);
-      todo.swap(commands);
-    }
-    for (auto& c : todo) {
-      if (c == "quit" || c == "exit" || c == "q") return quit();
-      if (c == "up" || c == "down") {
-        offset = std::max(0, offset + (c == "down" ? page : -page));
-        redraw = true;
-        continue;
-      }
-      if (c == "help") {
-        std::cout << help << "\n";
-        continue;
-      }
-      std::string error;
-      if (!runner.RunLine(c, std::cout, error)) std::cout << "! " << error << "\n";
-      redraw = true;
-    }
-    auto now = clock::now();
-    double dt = std::chrono::duration<double>(now - last).count();
-    last = now;
-    engine::Scene::Current().Step(static_cast<float>(std::min(dt, 0.25)), dt);
-    if (engine::Application::QuitRequested()) return 0;
-    // The screen changes every frame in a fight: redraw at most twice a second.
-    if (redraw || now - lastDraw >= std::chrono::milliseconds(500)) {
-      auto lines = Aligned(runner.DumpLines());
-      if (redraw || lines != shown) {
-        shown = lines;
-        offset = std::min(offset, std::max(0, static_cast<int>(lines.size()) - 1));
-        if (tty) std::cout << "\x1b[H\x1b[2J";
-        std::cout << "---- " << lines.size() << " lines, from " << offset + 1 << " (up/down to scroll)\n";
-        for (int i = offset; i < static_cast<int>(lines.size()) && i < offset + page; ++i) std::cout << lines[i] << "\n";
-        std::cout.flush();
-      }
-      lastDraw = now;
-      redraw = false;
-    }
-    if (eof && todo.empty()) {
-      std::lock_guard<std::mutex> lk(m);
-      if (commands.empty()) return quit();
-    }
-    std::this_thread::sleep_until(now + frame);
-  }
-}
+int RunInteractive(const AppOptions& opts) { return Terminal::Run(opts.fps); }
 
 }  // namespace GameApp

@@ -1,18 +1,20 @@
 #include "app/lib/ScriptRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <istream>
 #include <ostream>
 #include <sstream>
 
 #include "engine/Application.h"
+#include "engine/Pointer.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/Widgets.h"
 
 using engine::Node;
 
-Node* ScriptRunner::UiRoot() { return engine::Scene::Current().FindRoot("Canvas"); }
+Node* ScriptRunner::UiRoot() { return UiScreen::Root(); }
 
 bool ScriptRunner::Glob(const std::string& p, const std::string& t) {
   // Iterative wildcard match with backtracking to the last '*'.
@@ -35,133 +37,229 @@ bool ScriptRunner::Glob(const std::string& p, const std::string& t) {
   return pi == p.size();
 }
 
-void ScriptRunner::Frames(int n) {
-  for (int i = 0; i < n; ++i) engine::Scene::Current().Step(1.0f / fps_);
+bool ScriptRunner::Report(double done, double total, int frame) {
+  return !progress_ || (frame & 63) != 0 || progress_(done, total);
 }
 
-void ScriptRunner::Wait(double seconds) {
-  double end = engine::Time::time() + seconds;
-  // A small tolerance so float frame times do not add one frame too many.
-  while (engine::Time::time() < end - 1e-6) engine::Scene::Current().Step(1.0f / fps_);
-}
-
-bool ScriptRunner::WaitFor(double seconds, const std::string& text) {
-  double end = engine::Time::time() + seconds;
-  while (!VisibleTextContains(text)) {
-    if (engine::Time::time() >= end - 1e-6) return false;
+bool ScriptRunner::Frames(int n) {
+  for (int i = 0; i < n; ++i) {
+    if (!Report(i, n, i)) return false;
     engine::Scene::Current().Step(1.0f / fps_);
   }
   return true;
 }
 
-namespace {
-template <class F>
-void Walk(Node* n, const Node* root, F&& f) {
-  if (!n->activeSelf()) return;
-  f(n, n->PathFrom(root));
-  for (size_t i = 0; i < n->childCount(); ++i) Walk(n->GetChild(i), root, f);
+bool ScriptRunner::Wait(double seconds) {
+  double start = engine::Time::time(), end = start + seconds;
+  // A small tolerance so float frame times do not add one frame too many.
+  for (int i = 0; engine::Time::time() < end - 1e-6; ++i) {
+    if (!Report(engine::Time::time() - start, seconds, i)) return false;
+    engine::Scene::Current().Step(1.0f / fps_);
+  }
+  return true;
 }
 
-std::string OneLine(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '\n') out += "\\n";
-    else out += c;
+bool ScriptRunner::WaitFor(double seconds, const std::string& text) {
+  double start = engine::Time::time(), end = start + seconds;
+  for (int i = 0; !VisibleTextContains(text); ++i) {
+    if (engine::Time::time() >= end - 1e-6) return false;
+    if (!Report(engine::Time::time() - start, seconds, i)) return false;
+    engine::Scene::Current().Step(1.0f / fps_);
   }
-  return out;
+  return true;
 }
-}  // namespace
 
-std::vector<std::string> ScriptRunner::DumpLines() const {
-  std::vector<std::string> lines;
-  Node* root = UiRoot();
-  if (!root || !root->activeInHierarchy()) return lines;
-  for (size_t i = 0; i < root->childCount(); ++i) {
-    Walk(root->GetChild(i), root, [&](Node* n, const std::string& path) {
-      auto* t = n->GetComponent<engine::Text>();
-      if (t && t->enabled()) lines.push_back(path + ": " + OneLine(t->text));
-      auto* b = n->GetComponent<engine::Button>();
-      if (b && b->enabled()) lines.push_back(path + " [button]");
-    });
-  }
-  return lines;
-}
+std::vector<std::string> ScriptRunner::DumpLines() const { return UiScreen::Build().DumpLines(); }
 
 void ScriptRunner::Dump(std::ostream& out) const {
   for (auto& l : DumpLines()) out << l << "\n";
 }
 
-bool ScriptRunner::VisibleTextContains(const std::string& text) const {
-  Node* root = UiRoot();
-  if (!root || !root->activeInHierarchy()) return false;
-  bool found = false;
-  for (size_t i = 0; i < root->childCount() && !found; ++i) {
-    Walk(root->GetChild(i), root, [&](Node* n, const std::string&) {
-      auto* t = n->GetComponent<engine::Text>();
-      if (t && t->enabled() &&
-          (t->text.find(text) != std::string::npos || engine::Text::StripTags(t->text).find(text) != std::string::npos))
-        found = true;
-    });
-  }
-  return found;
-}
+bool ScriptRunner::VisibleTextContains(const std::string& text) const { return UiScreen::VisibleTextContains(text); }
 
 namespace {
-// The one active, interactable widget of kind W whose path matches; null with a message listing
-// the matches otherwise.
-template <class W>
-W* FindOne(const std::string& step, const std::string& kind, const std::string& pattern, std::string& error) {
-  Node* root = ScriptRunner::UiRoot();
-  std::vector<W*> hits;
-  std::vector<std::string> paths;
-  if (root && root->activeInHierarchy()) {
-    for (size_t i = 0; i < root->childCount(); ++i) {
-      Walk(root->GetChild(i), root, [&](Node* n, const std::string& path) {
-        auto* w = n->GetComponent<W>();
-        if (w && w->isActiveAndEnabled() && w->interactable && ScriptRunner::Glob(pattern, path)) {
-          hits.push_back(w);
-          paths.push_back(path);
-        }
-      });
-    }
-  }
-  if (hits.size() == 1) return hits[0];
-  std::ostringstream ss;
-  ss << step << " " << pattern << ": "
-     << (hits.empty() ? "no active, interactable " + kind + " matches" : "several " + kind + "s match:");
-  for (auto& p : paths) ss << "\n  " << p;
-  error = ss.str();
-  return nullptr;
+
+using Entry = UiScreen::Entry;
+
+bool AllDigits(const std::string& s) {
+  return !s.empty() && s.size() <= 9 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
+
+// The matches, one line each, with their indexes; runs of empty cells folded.
+std::string ListMatches(const std::vector<const Entry*>& m) {
+  std::ostringstream ss;
+  for (size_t i = 0; i < m.size(); ++i) {
+    size_t j = i;
+    if (m[i]->emptyCell())
+      while (j + 1 < m.size() && m[j + 1]->emptyCell() && m[j + 1]->path == m[i]->path) ++j;
+    if (j > i) {
+      ss << "\n  #" << i + 1 << "..#" << j + 1 << " " << m[i]->label << ".." << m[j]->label.substr(m[j]->path.size())
+         << " (" << j - i + 1 << " empty)";
+    } else {
+      std::string shows = UiScreen::Shows(*m[i]);
+      if (m[i]->emptyCell()) shows = "(empty)";
+      ss << "\n  #" << i + 1 << " " << m[i]->label << (shows.empty() ? "" : "  " + shows);
+    }
+    i = j;
+  }
+  return ss.str();
+}
+
+// A hidden control of the kind whose path matches, for the refusal.
+std::string HiddenMatch(const engine::Node* n, const engine::Node* root, UiScreen::Control kind,
+                        const std::string& pattern) {
+  std::string path = n->PathFrom(root);
+  if (UiScreen::ControlOn(n, kind) && ScriptRunner::Glob(pattern, path)) return path;
+  for (size_t i = 0; i < n->childCount(); ++i) {
+    std::string hit = HiddenMatch(n->GetChild(i), root, kind, pattern);
+    if (!hit.empty()) return hit;
+  }
+  return {};
+}
+
+// Moves a scroll position (0 to 1) so that [lo, hi] comes within [viewLo, viewHi]; `over` is how
+// much longer the content is than its view. True when it moved.
+bool Bring(float& pos, float lo, float hi, float viewLo, float viewHi, float over) {
+  if (!(over > 0)) return false;
+  float p = pos;
+  if (hi > viewHi) p += (hi - viewHi) / over;
+  else if (lo < viewLo) p -= (viewLo - lo) / over;
+  p = std::clamp(p, 0.0f, 1.0f);
+  bool moved = p != pos;
+  pos = p;
+  return moved;
+}
+
+// Scrolls the scroll views that hold the node, innermost first, so that it shows, as a player
+// swipes a list before tapping a cell. False when nothing needed to move.
+bool ScrollIntoView(const engine::Node* n) {
+  bool moved = false;
+  for (const engine::Node* a = n->parent(); a; a = a->parent()) {
+    auto* scroll = a->GetComponent<engine::ScrollRect>();
+    if (!scroll || !scroll->enabled() || !scroll->content || !n->IsChildOf(scroll->content)) continue;
+    engine::Rect view = engine::Pointer::RectOf(a), r = engine::Pointer::RectOf(n),
+                 content = engine::Pointer::RectOf(scroll->content);
+    if (scroll->vertical)
+      moved |= Bring(scroll->verticalNormalizedPosition, r.yMin, r.yMax, view.yMin, view.yMax,
+                     content.height() - view.height());
+    if (scroll->horizontal)
+      moved |= Bring(scroll->horizontalNormalizedPosition, r.xMin, r.xMax, view.xMin, view.xMax,
+                     content.width() - view.width());
+  }
+  return moved;
+}
+
 }  // namespace
 
-bool ScriptRunner::Click(const std::string& pattern, std::string& error) {
-  auto* b = FindOne<engine::Button>("click", "button", pattern, error);
-  return b && b->Click();
+engine::Behaviour* ScriptRunner::Press(const std::string& step, UiScreen::Control kind, const std::string& address,
+                                       std::string& error) {
+  lastPressed_.clear();
+  const std::string what = step + " " + address + ": ";
+  const std::string kindName = UiScreen::KindName(kind);
+  UiScreen screen = UiScreen::Build(false);
+  const Entry* target = nullptr;
+  if (AllDigits(address)) {
+    size_t number = std::stoul(address);
+    engine::Node* node = number >= 1 && number <= numbered_.size() ? numbered_[number - 1].get() : nullptr;
+    if (!node) {
+      error = what + "no control numbered " + address + " on the screen";
+      return nullptr;
+    }
+    for (auto& e : screen.entries)
+      if (e.node.get() == node && e.kind == Entry::Kind::Control) target = &e;
+    if (!target) {
+      error = what + "[" + address + "] is not visible any more";
+      return nullptr;
+    }
+    if (target->control != kind) {
+      error = what + "[" + address + "] is a " + UiScreen::KindName(target->control) + ", not a " + kindName;
+      return nullptr;
+    }
+  } else {
+    std::string pattern = address;
+    size_t index = 0;
+    size_t hash = address.rfind('#');
+    if (hash != std::string::npos && AllDigits(address.substr(hash + 1))) {
+      pattern = address.substr(0, hash);
+      index = std::stoul(address.substr(hash + 1));
+    }
+    std::vector<const Entry*> matches;
+    for (auto& e : screen.entries)
+      if (e.kind == Entry::Kind::Control && e.control == kind && Glob(pattern, e.path)) matches.push_back(&e);
+    if (matches.empty()) {
+      engine::Node* root = UiRoot();
+      std::string hidden;
+      for (size_t i = 0; root && i < root->childCount() && hidden.empty(); ++i)
+        hidden = HiddenMatch(root->GetChild(i), root, kind, pattern);
+      error = what + (hidden.empty() ? "no " + kindName + " matches" : hidden + " is not visible");
+      return nullptr;
+    }
+    if (hash != std::string::npos && index == 0 && pattern != address) {
+      error = what + "indexes start at #1";
+      return nullptr;
+    }
+    if (index > matches.size()) {
+      error = what + "only " + std::to_string(matches.size()) + " " + kindName + (matches.size() == 1 ? "" : "s") +
+              " match:" + ListMatches(matches);
+      return nullptr;
+    }
+    if (index == 0 && matches.size() > 1) {
+      error = what + std::to_string(matches.size()) + " " + kindName + "s match; add #N to pick one:" +
+              ListMatches(matches);
+      return nullptr;
+    }
+    target = matches[index == 0 ? 0 : index - 1];
+  }
+  engine::Behaviour* control = UiScreen::ControlOn(target->node.get(), kind);
+  engine::Pointer::Check check = engine::Pointer::CheckPress(control);
+  if (check.block == engine::Pointer::Block::OffScreen && ScrollIntoView(target->node.get()))
+    check = engine::Pointer::CheckPress(control);
+  if (check.block != engine::Pointer::Block::None) {
+    error = what + target->label + " is " + engine::Pointer::Describe(check);
+    return nullptr;
+  }
+  engine::Behaviour* reached = engine::Pointer::PressAt(check.point);
+  if (reached != control) {
+    error = what + "the tap on " + target->label + " did not reach it";
+    return nullptr;
+  }
+  lastPressed_ = target->label;
+  return reached;
 }
 
-bool ScriptRunner::Flip(const std::string& pattern, std::string& error) {
-  auto* t = FindOne<engine::Toggle>("toggle", "toggle", pattern, error);
-  return t && t->Click();
+bool ScriptRunner::Click(const std::string& address, std::string& error) {
+  return Press("click", UiScreen::Control::Button, address, error) != nullptr;
 }
 
-bool ScriptRunner::Choose(const std::string& pattern, int index, std::string& error) {
-  auto* d = FindOne<engine::Dropdown>("choose", "dropdown", pattern, error);
+bool ScriptRunner::Flip(const std::string& address, std::string& error) {
+  return Press("toggle", UiScreen::Control::Toggle, address, error) != nullptr;
+}
+
+bool ScriptRunner::Choose(const std::string& address, int index, std::string& error) {
+  auto* d = dynamic_cast<engine::Dropdown*>(Press("choose", UiScreen::Control::Dropdown, address, error));
   if (!d) return false;
   if (!d->Choose(index)) {
-    error = "choose " + pattern + ": no option " + std::to_string(index) + " (it has " +
-            std::to_string(d->options.size()) + ")";
+    error = "choose " + address + ": no option " + std::to_string(index) + " (it has " +
+            std::to_string(d->options.size()) + ", numbered from 0)";
     return false;
   }
   return true;
 }
 
-bool ScriptRunner::Type(const std::string& pattern, const std::string& text, std::string& error) {
-  auto* f = FindOne<engine::InputField>("type", "input field", pattern, error);
+bool ScriptRunner::Type(const std::string& address, const std::string& text, std::string& error) {
+  auto* f = dynamic_cast<engine::InputField*>(Press("type", UiScreen::Control::Input, address, error));
   return f && f->Type(text);
 }
 
 namespace {
+std::string Seconds(double s) {
+  std::ostringstream ss;
+  ss.setf(std::ios::fixed);
+  ss.precision(1);
+  ss << s;
+  return ss.str();
+}
+
 std::string Trim(const std::string& s) {
   size_t a = s.find_first_not_of(" \t\r");
   if (a == std::string::npos) return {};
@@ -194,7 +292,10 @@ bool ScriptRunner::RunLine(const std::string& raw, std::ostream& out, std::strin
       error = "frames: expected a whole number of frames, got '" + arg + "'";
       return false;
     }
-    Frames(static_cast<int>(v));
+    if (!Frames(static_cast<int>(v))) {
+      error = "frames: stopped";
+      return false;
+    }
     return true;
   }
   if (cmd == "wait") {
@@ -204,7 +305,11 @@ bool ScriptRunner::RunLine(const std::string& raw, std::ostream& out, std::strin
       error = "wait: too long: '" + arg + "'";
       return false;
     }
-    Wait(v);
+    double start = engine::Time::time();
+    if (!Wait(v)) {
+      error = "wait: stopped after " + Seconds(engine::Time::time() - start) + " of " + arg + " s";
+      return false;
+    }
     return true;
   }
   if (cmd == "until") {
@@ -215,7 +320,12 @@ bool ScriptRunner::RunLine(const std::string& raw, std::ostream& out, std::strin
       error = "until: expected seconds and a text, got '" + arg + "'";
       return false;
     }
+    double start = engine::Time::time();
     if (!WaitFor(v, text)) {
+      if (engine::Time::time() - start < v - 1e-6) {
+        error = "until: stopped after " + Seconds(engine::Time::time() - start) + " s";
+        return false;
+      }
       error = "until: no visible text contained '" + text + "' within " + arg.substr(0, arg.find(' ')) + " s";
       return false;
     }
@@ -223,14 +333,14 @@ bool ScriptRunner::RunLine(const std::string& raw, std::ostream& out, std::strin
   }
   if (cmd == "click") {
     if (arg.empty()) {
-      error = "click: expected a node path";
+      error = "click: expected a node path or number";
       return false;
     }
     return Click(arg, error);
   }
   if (cmd == "toggle") {
     if (arg.empty()) {
-      error = "toggle: expected a node path";
+      error = "toggle: expected a node path or number";
       return false;
     }
     return Flip(arg, error);
@@ -238,7 +348,7 @@ bool ScriptRunner::RunLine(const std::string& raw, std::ostream& out, std::strin
   if (cmd == "choose" || cmd == "type") {
     size_t space = arg.find(' ');
     if (arg.empty() || space == std::string::npos) {
-      error = cmd + ": expected a node path and " + (cmd == "choose" ? "an option number" : "a text");
+      error = cmd + ": expected a node path or number and " + (cmd == "choose" ? "an option number" : "a text");
       return false;
     }
     std::string path = arg.substr(0, space), rest = Trim(arg.substr(space));
@@ -296,7 +406,9 @@ int ScriptRunner::Run(std::istream& script, std::ostream& out, std::ostream& err
     std::string error;
     if (!RunLine(line, out, error)) {
       err << name << ":" << no << ": " << error << "\n";
-      if (error.rfind("expect", 0) == 0 || error.rfind("absent", 0) == 0 || error.rfind("until", 0) == 0) {
+      static const char* screenSteps[] = {"expect", "absent", "until", "click", "toggle", "choose", "type"};
+      if (std::any_of(std::begin(screenSteps), std::end(screenSteps),
+                      [&](const char* s) { return error.rfind(s, 0) == 0; })) {
         err << "--- visible UI\n";
         Dump(err);
       }

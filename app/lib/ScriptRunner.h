@@ -1,22 +1,29 @@
 #pragma once
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
+#include "app/lib/UiScreen.h"
 #include "engine/Node.h"
 
 // Runs scripted play steps against the scene, one per line ('#' starts a comment):
 //   frames N      run N frames
 //   wait S        run frames until S seconds of game time have passed
 //   until S TEXT  run frames until a visible text contains TEXT; fail after S seconds
-//   click PATH    click the one active, interactable button at PATH ('*' matches any run)
-//   dump          print the visible UI
-//   expect TEXT   fail unless a visible text contains TEXT
+//   click ADDR    press the button at ADDR as a tap at its place on the screen
+//   dump          print the visible UI (UiScreen::DumpLines)
+//   expect TEXT   fail unless a visible text contains TEXT (colour tags stripped)
 //   absent TEXT   fail when a visible text contains TEXT
-//   toggle PATH   flip the one active, interactable toggle at PATH
-//   choose PATH N pick option N of the dropdown at PATH
-//   type PATH T   type the text T into the input field at PATH and confirm it
+//   toggle ADDR   flip the toggle at ADDR
+//   choose ADDR N pick option N (from 0) of the dropdown at ADDR
+//   type ADDR T   type the text T into the input field at ADDR and confirm it
 //   pause, resume the application goes to the background and comes back
+//
+// An address is a path from the canvas ('*' matches any run of characters) that matches one
+// control of the kind on the screen, or PATH#N for the N-th match in screen order (from 1), or
+// the number the terminal shows for a control. Only what a player could press now is pressed:
+// a control that is covered, hidden or not interactable is refused with the reason.
 class ScriptRunner {
  public:
   explicit ScriptRunner(float fps = 60) : fps_(fps) {}
@@ -27,18 +34,28 @@ class ScriptRunner {
   // reported on `err` with the line number and, for a failed expect, a dump.
   int Run(std::istream& script, std::ostream& out, std::ostream& err, const std::string& name = "script");
 
-  void Frames(int n);
-  void Wait(double seconds);
+  // Long runs of frames report their progress (game seconds or frames done, of the total)
+  // every few frames; the callback returns false to stop the run there.
+  using Progress = std::function<bool(double done, double total)>;
+  void SetProgress(Progress p) { progress_ = std::move(p); }
+
+  // False when the progress callback stopped the run.
+  bool Frames(int n);
+  bool Wait(double seconds);
   // Runs frames until a visible text contains `text`; false when S seconds of game time passed.
   bool WaitFor(double seconds, const std::string& text);
-  // Every visible text and button line, layer by layer from the bottom.
   std::vector<std::string> DumpLines() const;
   void Dump(std::ostream& out) const;
-  bool Click(const std::string& pattern, std::string& error);
-  bool Flip(const std::string& pattern, std::string& error);
-  bool Choose(const std::string& pattern, int index, std::string& error);
-  bool Type(const std::string& pattern, const std::string& text, std::string& error);
+  bool Click(const std::string& address, std::string& error);
+  bool Flip(const std::string& address, std::string& error);
+  bool Choose(const std::string& address, int index, std::string& error);
+  bool Type(const std::string& address, const std::string& text, std::string& error);
   bool VisibleTextContains(const std::string& text) const;
+
+  // The controls the terminal numbered on the screen it shows, number 1 first.
+  void SetNumbered(std::vector<engine::NodeRef> controls) { numbered_ = std::move(controls); }
+  // The label of the control the last press reached ("" when none).
+  const std::string& lastPressed() const { return lastPressed_; }
 
   // Matches '*' against any run of characters.
   static bool Glob(const std::string& pattern, const std::string& text);
@@ -46,5 +63,14 @@ class ScriptRunner {
   static engine::Node* UiRoot();
 
  private:
+  // Finds the control of the kind at the address and presses it as a tap; null with the
+  // refusal in `error`.
+  engine::Behaviour* Press(const std::string& step, UiScreen::Control kind, const std::string& address,
+                           std::string& error);
+  bool Report(double done, double total, int frame);
+
   float fps_;
+  Progress progress_;
+  std::vector<engine::NodeRef> numbered_;
+  std::string lastPressed_;
 };

@@ -4,6 +4,7 @@
 
 #include "framework/core/ResourceManager.h"
 #include "framework/economy/GoodsTip.h"
+#include "framework/ui/ColorUtil.h"
 #include "framework/ui/NumberUtil.h"
 #include "framework/ui/QualityEffect.h"
 
@@ -54,6 +55,13 @@ void GoodsItem::HideEffect() {
 
 void GoodsItem::OnClick() {
   if (vo) GoodsTip::Show(vo, menuType);
+}
+
+std::string GoodsItem::Describe() const {
+  if (!vo) return {};
+  const Base_goods empty;
+  const Base_goods& row = vo->basic ? *vo->basic : empty;
+  return ColorUtil::SetTextStrColor(row.name, static_cast<COLOR_TYPE>(row.color)) + " ×" + std::to_string(vo->num);
 }
 
 void GoodsItem::SetIsHide(bool value) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/Describable.h"
 #include "engine/Template.h"
 #include "engine/Widgets.h"
 #include "framework/economy/GoodsVo.h"
@@ -9,7 +10,7 @@
 
 // The icon cell of one goods stack: frame by quality colour, picture, name and count, and a
 // glow for orange and better. A click opens the goods tip.
-class GoodsItem : public PooledCell {
+class GoodsItem : public PooledCell, public engine::Describable {
  public:
   engine::Image* colorBg = nullptr;
   engine::Image* pic = nullptr;
@@ -31,6 +32,8 @@ class GoodsItem : public PooledCell {
   void OnClick();
   // Hiding also forgets the stack.
   void SetIsHide(bool value) override;
+  // The stack's name in its quality colour and its count.
+  std::string Describe() const override;
 
  private:
   void ShowEffect(int32_t color);

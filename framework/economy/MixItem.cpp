@@ -10,6 +10,13 @@ void MixItem::Bind(engine::Binder& b) {
   b.Bind("goods", goods);
 }
 
+std::string MixItem::Describe() const {
+  if (!vo) return {};
+  if (vo->evo) return equip->Describe();
+  if (vo->gvo) return goods->Describe();
+  return {};
+}
+
 void MixItem::SetData(std::shared_ptr<MixVo> data) {
   vo = std::move(data);
   if (vo && vo->evo) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/Describable.h"
 #include "engine/Template.h"
 #include "engine/Widgets.h"
 #include "framework/economy/GoodsVo.h"
@@ -10,7 +11,7 @@ class EquipItem;
 class GoodsItem;
 
 // One reward entry: its equipment item or its goods stack in the matching inner cell.
-class MixItem : public PooledCell {
+class MixItem : public PooledCell, public engine::Describable {
  public:
   EquipItem* equip = nullptr;
   GoodsItem* goods = nullptr;
@@ -20,4 +21,6 @@ class MixItem : public PooledCell {
   // An entry with neither an item nor a stack leaves both inner cells as they were; no entry
   // hides the cell.
   void SetData(std::shared_ptr<MixVo> data);
+  // What the inner cell that is shown holds.
+  std::string Describe() const override;
 };

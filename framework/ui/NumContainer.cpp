@@ -79,6 +79,24 @@ float NumContainer::Width() const {
   return shown > 1 ? w + spacing * static_cast<float>(shown - 1) : w;
 }
 
+std::string NumContainer::Describe() const {
+  auto lastPart = [](const std::string& sprite) {
+    size_t slash = sprite.rfind('/');
+    return slash == std::string::npos ? sprite : sprite.substr(slash + 1);
+  };
+  std::string out;
+  for (size_t i = 0; i < picList.size(); ++i) {
+    const engine::Image* im = picList[i];
+    if (!im->node()->activeSelf()) continue;
+    std::string part = lastPart(im->sprite);
+    if (static_cast<int64_t>(i) >= extLen) out += part;
+    else if (part == "DesPic" || part == "MagicDes") out += "-";
+    else if (part == "AddPic") out += "+";
+    else out += "[" + part + "]";
+  }
+  return out;
+}
+
 void NumContainer::SetNumber(int64_t num, NumberType numberType) {
   std::vector<int> digits;  // least significant first
   for (int64_t n = num; n >= 1; n /= 10) digits.push_back(static_cast<int>(n % 10));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Describable.h"
 #include "engine/Template.h"
 #include "engine/Widgets.h"
 
@@ -20,7 +21,7 @@ enum class NumberType : int32_t {
 };
 
 // A number as a row of digit pictures, after the prefix pictures of its style.
-class NumContainer : public engine::Behaviour, public engine::Bindable {
+class NumContainer : public engine::Behaviour, public engine::Bindable, public engine::Describable {
  public:
   // The digit images in display order from the left.
   std::vector<engine::Image*> picList;
@@ -39,6 +40,9 @@ class NumContainer : public engine::Behaviour, public engine::Bindable {
   std::string GetPath(NumberType type);
   // The width of the pictures shown, placed side by side as the horizontal layout places them.
   float Width() const;
+  // The number shown, read back from its pictures: a sign for the damage and healing prefixes,
+  // the names of other prefix pictures in brackets, then the digits. Empty when nothing shows.
+  std::string Describe() const override;
 
   // The picture of a digit in an atlas.
   static std::string DigitSprite(const std::string& atlas, int digit);

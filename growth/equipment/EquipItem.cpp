@@ -120,6 +120,8 @@ void EquipItem::OnClick() {
   Event_OnClick.Invoke(this);
 }
 
+std::string EquipItem::Describe() const { return vo ? vo->Describe() : std::string(); }
+
 void EquipItem::SetIsHide(bool value) {
   if (value) vo.reset();
   PooledCell::SetIsHide(value);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/Describable.h"
 #include "engine/Template.h"
 #include "engine/Widgets.h"
 #include "framework/core/JXEventType.h"
@@ -12,7 +13,7 @@
 // mark, glow of orange and red items, red-star count, soul stone and the upgrade mark. A click
 // opens the item's tooltip with the cell's menu type. While shown it follows the changes of
 // its item.
-class EquipItem : public PooledCell {
+class EquipItem : public PooledCell, public engine::Describable {
  public:
   JXEventType<EquipItem*> Event_OnClick;
   engine::Image* colorBg = nullptr;
@@ -43,6 +44,7 @@ class EquipItem : public PooledCell {
   void OnClick();
   // Hiding also forgets the item.
   void SetIsHide(bool value) override;
+  std::string Describe() const override;
 
   void Bind(engine::Binder& b) override;
   void Awake() override;

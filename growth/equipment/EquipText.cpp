@@ -6,6 +6,7 @@
 
 #include "framework/ui/ColorUtil.h"
 #include "growth/equipment/EquipVo.h"
+#include "growth/forge/ForgeModel.h"
 #include "growth/hero/FloatRound.h"
 
 namespace {
@@ -48,6 +49,20 @@ std::string EquipVo::QualityName(int32_t color) {
     case 5: return "红色";
     default: return "普通";
   }
+}
+
+std::string EquipVo::Describe() const {
+  const Base_equip empty;
+  const Base_equip& row = basic ? *basic : empty;
+  std::string s = ColorUtil::SetTextStrColor(row.name, static_cast<COLOR_TYPE>(color)) + " Lv." +
+                  std::to_string(row.level) + " " + QualityName(color);
+  const std::shared_ptr<ForgeVo> f = ForgeData();
+  if (f && f->stren > 0) s += " +" + std::to_string(f->stren);
+  // The cell shows red stars as the count less one.
+  if (color >= 5 && star >= 2) s += " ★" + std::to_string(star - 1);
+  if (pos == static_cast<int32_t>(EQUIP_POS::use)) s += " 已穿戴";
+  if (locked > 0) s += " 已锁定";
+  return s;
 }
 
 std::string EquipVo::GetAttrString(const std::string& space) const {

@@ -86,4 +86,7 @@ class EquipVo : public BasePro {
   std::string GetEnchantString(const std::string& space) const;
   static std::string TypeName(int32_t type);
   static std::string QualityName(int32_t color);
+  // What an item's cell shows, in words: its name in its quality colour, level, quality, the
+  // strengthen level of its forge record, its red stars, whether it is worn and locked.
+  std::string Describe() const;
 };

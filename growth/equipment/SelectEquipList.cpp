@@ -42,6 +42,10 @@ void SelectEquipItem::SetData(std::shared_ptr<EquipVo> data) {
 
 void SelectEquipItem::OnSelectClick() { Event_OnClick.Invoke(this); }
 
+std::string SelectEquipItem::Describe() const {
+  return vo ? vo->Describe() + " 战力 " + NumberUtil::Thousands(vo->power) : std::string();
+}
+
 void SelectEquipItem::SetIsHide(bool value) {
   if (value) Event_OnClick.Clear();
   PooledCell::SetIsHide(value);

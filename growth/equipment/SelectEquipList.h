@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/Describable.h"
 #include "engine/Template.h"
 #include "engine/Widgets.h"
 #include "framework/core/JXEventType.h"
@@ -11,7 +12,7 @@
 class EquipItem;
 
 // One candidate of the selection list: the item's cell and its name, power, level and quality.
-class SelectEquipItem : public PooledCell {
+class SelectEquipItem : public PooledCell, public engine::Describable {
  public:
   JXEventType<SelectEquipItem*> Event_OnClick;
   engine::Text* msg = nullptr;
@@ -23,6 +24,7 @@ class SelectEquipItem : public PooledCell {
   void OnSelectClick();
   // Hiding also clears the click event.
   void SetIsHide(bool value) override;
+  std::string Describe() const override;
 
   void Bind(engine::Binder& b) override;
   void Awake() override;

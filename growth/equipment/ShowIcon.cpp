@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "framework/ui/ColorUtil.h"
+
 REGISTER_COMPONENT(ShowIcon);
 
 void ShowIcon::Bind(engine::Binder& b) {
@@ -35,6 +37,13 @@ void ShowIcon::UpdateView() {
     colorBg->sprite = "Goods/color_" + std::to_string(row.color);
     pic->sprite = "Goods/" + std::to_string(row.icon);
   }
+}
+
+std::string ShowIcon::Describe() const {
+  if (vo) return vo->Describe();
+  if (!mvo || !mvo->basic) return {};
+  return ColorUtil::SetTextStrColor(mvo->basic->name, static_cast<COLOR_TYPE>(mvo->basic->color)) + " " +
+         EquipVo::QualityName(mvo->basic->color);
 }
 
 void ShowIcon::SetIsHide(bool value) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/Describable.h"
 #include "engine/Template.h"
 #include "engine/Widgets.h"
 #include "framework/ui/CellList.h"
@@ -9,7 +10,7 @@
 
 // The small icon of an equipment or mystery item: its frame by colour and its picture.
 // Refreshed when shown and after each SetData.
-class ShowIcon : public PooledCell {
+class ShowIcon : public PooledCell, public engine::Describable {
  public:
   engine::Image* colorBg = nullptr;
   engine::Image* pic = nullptr;
@@ -23,6 +24,7 @@ class ShowIcon : public PooledCell {
   void UpdateView();
   // Hiding also forgets the item.
   void SetIsHide(bool value) override;
+  std::string Describe() const override;
 
   void Bind(engine::Binder& b) override;
   void OnEnable() override;

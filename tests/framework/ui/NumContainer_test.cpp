@@ -38,6 +38,18 @@ class NumContainerTest : public ::testing::Test {
   NumContainer* num = nullptr;
 };
 
+TEST_F(NumContainerTest, SaysTheNumberItShows) {
+  EXPECT_EQ(num->Describe(), "");
+  num->SetNumber(1203, NumberType::Power);
+  EXPECT_EQ(num->Describe(), "1203");
+  num->SetNumber(1203, NumberType::Crit);
+  EXPECT_EQ(num->Describe(), "[Crit]-1203");
+  num->SetNumber(45, NumberType::AddHp);
+  EXPECT_EQ(num->Describe(), "+45");
+  num->SetNumber(0, NumberType::Power);
+  EXPECT_EQ(num->Describe(), "");
+}
+
 TEST_F(NumContainerTest, ZeroAndNegativeNumbersShowNoDigit) {
   num->SetNumber(88, NumberType::Power);
   num->SetNumber(0, NumberType::Power);

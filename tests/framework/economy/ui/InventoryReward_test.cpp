@@ -144,6 +144,11 @@ TEST_F(RewardTest, EntriesShowInTheirCellsAndAMissingEntryHidesItsCell) {
   EXPECT_EQ(cells[1]->equip->menuType, 0) << "a reward cell's tooltip is read-only";
 
   EXPECT_EQ(cells[2]->vo, list[3]) << "an empty entry still has its cell";
+  // What the cells say they show: the stack's name in its colour and its count, the item's words.
+  EXPECT_EQ(cells[0]->Describe(), "<color=#00a2ff>铁矿石</color> ×3");
+  EXPECT_EQ(cells[0]->goods->Describe(), cells[0]->Describe());
+  EXPECT_EQ(cells[1]->Describe(), "<color=#ff00ff>青铜剑</color> Lv.0 紫色");
+  EXPECT_EQ(cells[2]->Describe(), "");
 
   MixItem* lone = cells[0];
   lone->SetData(nullptr);

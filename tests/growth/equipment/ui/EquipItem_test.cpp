@@ -198,6 +198,34 @@ TEST_F(EquipItemTest, AClickOpensTheTooltipWithTheCellsMenuTypeAndRaisesTheClick
   EXPECT_EQ(clicked, (std::vector<EquipItem*>{cell, cell, cell}));
 }
 
+TEST_F(EquipItemTest, SaysInWordsWhatItShows) {
+  EXPECT_EQ(cell->Describe(), "") << "an empty cell";
+  cell->SetData(Make(WOOD, EQUIP_POS::bag));
+  EXPECT_EQ(cell->Describe(), "<color=#ffffff>木剑</color> Lv.1 普通");
+  ForgeWeapon();
+  auto worn = Make(IRON, EQUIP_POS::use, 5, 12, 1);
+  cell->SetData(worn);
+  EXPECT_EQ(cell->Describe(), "<color=#ff0000>铁剑</color> Lv.10 红色 +5 ★11 已穿戴 已锁定");
+  auto bagged = Make(IRON, EQUIP_POS::bag, 2, 1);
+  cell->SetData(bagged);
+  EXPECT_EQ(cell->Describe(), "<color=#00a2ff>铁剑</color> Lv.10 蓝色") << "the slot's strengthening is the worn item's";
+  cell->SetIsHide(true);
+  EXPECT_EQ(cell->Describe(), "");
+
+  auto* icon = Load<ShowIcon>("UI/Items/ShowIcon");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->Describe(), "");
+  icon->SetData(worn);
+  EXPECT_EQ(icon->Describe(), worn->Describe());
+  auto mystery = std::make_shared<MysteryVo>();
+  Base_mystery row;
+  row.name = "神秘戒指";
+  row.color = 4;
+  mystery->basic = std::make_shared<const Base_mystery>(row);
+  icon->SetData(mystery);
+  EXPECT_EQ(icon->Describe(), "<color=#ffba00>神秘戒指</color> 橙色");
+}
+
 TEST_F(EquipItemTest, TheIconShowsAnEquipmentOrAMysteryItem) {
   auto* icon = Load<ShowIcon>("UI/Items/ShowIcon");
   ASSERT_NE(icon, nullptr);

@@ -284,6 +284,7 @@ TEST_F(EquipTipTest, ChangingAWornItemOffersTheWearableBagItemsOfItsSlot) {
   EXPECT_EQ(cells[1]->item->vo, iron);
   EXPECT_EQ(cells[1]->msg->text, "<color=#00a2ff>铁剑</color>  (战力 " + NumberUtil::Thousands(iron->power) +
                                      ")\n等级：10\n品质：蓝色");
+  EXPECT_EQ(cells[1]->Describe(), "<color=#00a2ff>铁剑</color> Lv.10 蓝色 战力 " + NumberUtil::Thousands(iron->power));
 
   ASSERT_TRUE(cells[1]->node()->GetComponent<engine::Button>()->Click());
   EXPECT_EQ(iron->pos, static_cast<int32_t>(EQUIP_POS::use));
