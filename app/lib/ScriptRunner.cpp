@@ -152,7 +152,7 @@ bool ScrollIntoView(const engine::Node* n) {
 }  // namespace
 
 engine::Behaviour* ScriptRunner::Press(const std::string& step, UiScreen::Control kind, const std::string& address,
-                                       std::string& error) {
+                                       std::string& error, bool dryRun) {
   lastPressed_.clear();
   const std::string what = step + " " + address + ": ";
   const std::string kindName = UiScreen::KindName(kind);
@@ -212,12 +212,13 @@ engine::Behaviour* ScriptRunner::Press(const std::string& step, UiScreen::Contro
   }
   engine::Behaviour* control = UiScreen::ControlOn(target->node.get(), kind);
   engine::Pointer::Check check = engine::Pointer::CheckPress(control);
-  if (check.block == engine::Pointer::Block::OffScreen && ScrollIntoView(target->node.get()))
+  if (check.block == engine::Pointer::Block::OffScreen && !dryRun && ScrollIntoView(target->node.get()))
     check = engine::Pointer::CheckPress(control);
   if (check.block != engine::Pointer::Block::None) {
     error = what + target->label + " is " + engine::Pointer::Describe(check);
     return nullptr;
   }
+  if (dryRun) return control;
   engine::Behaviour* reached = engine::Pointer::PressAt(check.point);
   if (reached != control) {
     error = what + "the tap on " + target->label + " did not reach it";
@@ -338,6 +339,43 @@ bool ScriptRunner::RunLine(const std::string& raw, std::ostream& out, std::strin
     }
     return Click(arg, error);
   }
+  if (cmd == "shows") {
+    size_t space = arg.find(' ');
+    if (arg.empty() || space == std::string::npos) {
+      error = "shows: expected a node path and a text";
+      return false;
+    }
+    std::string pattern = arg.substr(0, space), text = Trim(arg.substr(space));
+    UiScreen screen = UiScreen::Build(false);
+    std::vector<std::string> seen;
+    for (auto& e : screen.entries) {
+      if (!Glob(pattern, e.label) && !Glob(pattern, e.path)) continue;
+      std::string shown = engine::Text::StripTags(e.text);
+      if (shown.find(text) != std::string::npos) return true;
+      seen.push_back(e.label + ": " + shown);
+    }
+    error = "shows " + pattern + ": " + (seen.empty() ? "nothing visible at that path" : "shows instead:");
+    for (auto& l : seen) error += "\n  " + l;
+    return false;
+  }
+  if (cmd == "refused") {
+    size_t space = arg.find(' ');
+    std::string address = arg.substr(0, space), reason = space == std::string::npos ? "" : Trim(arg.substr(space));
+    if (address.empty()) {
+      error = "refused: expected a node path or number";
+      return false;
+    }
+    std::string why;
+    if (Press("click", UiScreen::Control::Button, address, why, true)) {
+      error = "refused " + address + ": it could be pressed";
+      return false;
+    }
+    if (why.find(reason) == std::string::npos) {
+      error = "refused " + address + ": refused for another reason: " + why;
+      return false;
+    }
+    return true;
+  }
   if (cmd == "toggle") {
     if (arg.empty()) {
       error = "toggle: expected a node path or number";
@@ -406,7 +444,7 @@ int ScriptRunner::Run(std::istream& script, std::ostream& out, std::ostream& err
     std::string error;
     if (!RunLine(line, out, error)) {
       err << name << ":" << no << ": " << error << "\n";
-      static const char* screenSteps[] = {"expect", "absent", "until", "click", "toggle", "choose", "type"};
+      static const char* screenSteps[] = {"expect", "absent", "until", "shows", "click", "refused", "toggle", "choose", "type"};
       if (std::any_of(std::begin(screenSteps), std::end(screenSteps),
                       [&](const char* s) { return error.rfind(s, 0) == 0; })) {
         err << "--- visible UI\n";

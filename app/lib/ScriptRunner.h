@@ -18,6 +18,10 @@
 //   toggle ADDR   flip the toggle at ADDR
 //   choose ADDR N pick option N (from 0) of the dropdown at ADDR
 //   type ADDR T   type the text T into the input field at ADDR and confirm it
+//   shows PATH TEXT  fail unless a visible line at PATH (a text, number, bar, input or cell;
+//                 PATH may end in #N) shows TEXT, tags stripped
+//   refused ADDR [TEXT]  fail unless the button at ADDR cannot be pressed now (and the refusal
+//                 contains TEXT); nothing is pressed
 //   pause, resume the application goes to the background and comes back
 //
 // An address is a path from the canvas ('*' matches any run of characters) that matches one
@@ -63,10 +67,10 @@ class ScriptRunner {
   static engine::Node* UiRoot();
 
  private:
-  // Finds the control of the kind at the address and presses it as a tap; null with the
-  // refusal in `error`.
+  // Finds the control of the kind at the address and presses it as a tap (only checks that it
+  // could, with `dryRun`); null with the refusal in `error`.
   engine::Behaviour* Press(const std::string& step, UiScreen::Control kind, const std::string& address,
-                           std::string& error);
+                           std::string& error, bool dryRun = false);
   bool Report(double done, double total, int frame);
 
   float fps_;

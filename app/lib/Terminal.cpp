@@ -293,6 +293,8 @@ std::vector<std::string> Help() {
       "  type ADDR TEXT    type TEXT into an input field and confirm it",
       "  dump              the screen as plain lines (the headless format)",
       "  expect TEXT       check that a visible text contains TEXT; absent TEXT: that none does",
+      "  shows PATH TEXT   check that the line at PATH shows TEXT",
+      "  refused ADDR [T]  check that a button cannot be pressed now (for the reason T)",
       "  frames N          run N frames at once",
       "  wait S            let S seconds of game time pass at once (Ctrl-C stops it)",
       "  until S TEXT      run until a visible text contains TEXT, at most S seconds (Ctrl-C stops it)",

@@ -117,6 +117,33 @@ TEST_F(RunnerTest, RefusesWhatAPlayerCouldNotPressAndSaysWhy) {
   EXPECT_TRUE(Out("== msgLayer/Sample\n"));
 }
 
+// `refused` checks a press without making it; `shows` reads the line at a path.
+TEST_F(RunnerTest, RefusedAndShowsCheckWithoutPressing) {
+  // A cover over the sample window; the bag's cells below it stay free.
+  Rect("Cover", main->tipLayer, {720, 700}, {0, 290})->AddComponent<engine::Image>();
+  Bag({"<color=#ff0000>木剑</color> Lv.1", "铁盾 Lv.2"});
+  EXPECT_EQ(Run("refused */ok covered by tipLayer/Cover\nrefused */ok\nrefused */hidden not visible\n"
+                "shows */goodsName 铁矿\nshows */Cell#2 铁盾\nshows */Cell 木剑 Lv.1\n"),
+            0)
+      << err.str();
+  EXPECT_EQ(clicks, 0);
+  struct Case {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"refused */Cell#1\n", "t:1: refused */Cell#1: it could be pressed"},
+      {"refused */ok not interactable\n", "refused for another reason: click */ok: msgLayer/Sample/buttons/ok is covered"},
+      {"shows */goodsName 金币\n", "t:1: shows */goodsName: shows instead:\n  msgLayer/Sample/goodsName: 铁矿"},
+      {"shows */nothing 金币\n", "nothing visible at that path"},
+      {"shows */goodsName\n", "shows: expected a node path and a text"},
+  };
+  for (auto& c : cases) {
+    EXPECT_EQ(Run(c.script), 1) << c.script;
+    EXPECT_TRUE(Err(c.message)) << c.script << " -> " << err.str();
+  }
+  EXPECT_EQ(cellClicks, (std::vector<int>{0, 0}));
+}
+
 TEST_F(RunnerTest, APathThatMatchesSeveralControlsTakesAnIndexInScreenOrder) {
   Bag({"<color=#ff0000>木剑</color> Lv.1", "", "", "", "铁矿 ×3"});
   EXPECT_EQ(Run("click */Bag/Cell\n"), 1);
