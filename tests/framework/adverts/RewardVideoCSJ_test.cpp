@@ -182,6 +182,9 @@ TEST_F(RewardVideo, CallbacksMadeOnAnotherThreadWhileFramesRunArePostedInOrder) 
   Start();
   NextSecond();
   M().Play(AdvertType::gem);  // waits for a load
+  // The load ends in a later second: a replay of the request in the same second would be
+  // refused as a double tap, however fast the other thread delivers.
+  NextSecond();
   auto loads = std::make_shared<RewardVideoCSJ::RewardVideoAdListener>(&B());
   auto shown = std::make_shared<RewardVideoCSJ::RewardAdInteractionListener>(&B());
   std::thread sdk([&] {
