@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/Log.h"
+#include "engine/ResetHooks.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 
@@ -355,5 +356,14 @@ void AdSdkPlayer::Close() {
 void AdSdkPlayer::OnDestroy() {
   if (S().player == this) S().player = nullptr;
 }
+
+// Between tests: the callbacks handed to the SDK's thread are delivered, then the SDK is as
+// before its initialisation (its thread stays).
+namespace {
+const bool kResetHooked = ResetHooks::Add([] {
+  AdSdk::WaitCallbacks();
+  S() = State();
+});
+}  // namespace
 
 }  // namespace engine

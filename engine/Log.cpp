@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/ResetHooks.h"
+
 namespace engine {
 namespace {
 const char* LevelName(LogLevel l) {
@@ -37,5 +39,16 @@ Log::Sink Log::SetSink(Sink sink) {
 
 void Log::SetMinLevel(LogLevel level) { g_min = level; }
 int Log::ErrorCount() { return g_errors; }
+
+// Between tests: the sink and level of start-up again, and no error counted.
+namespace {
+const Log::Sink* const kStartSink = new Log::Sink(SinkRef());
+const LogLevel kStartMin = g_min;
+const bool kResetHooked = ResetHooks::Add([] {
+  SinkRef() = *kStartSink;
+  g_min = kStartMin;
+  g_errors = 0;
+});
+}  // namespace
 
 }  // namespace engine
