@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/ResetHooks.h"
 #include "framework/core/JXEventType.h"
 #include "framework/core/Singleton.h"
 
@@ -11,6 +12,8 @@ class UILogin;
 class LoginManager : public BaseManager<LoginManager> {
  public:
   static inline JXEventType<> event_loginSuccess;
+  // Between tests (test support only): the static values above as at start-up.
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] { event_loginSuccess.Clear(); });
   UILogin* login = nullptr;
   std::string gamefile;  // the text of the save read by the last LoadGame
 

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/ResetHooks.h"
 #include "framework/data/BaseRows.h"
 #include "framework/data/OrderedDict.h"
 #include "framework/data/RowReader.h"
@@ -82,6 +83,10 @@ class ConfigData {
 
   // The 38 tables in load order.
   static const std::vector<TableInfo>& Tables();
+  // Between tests (test support only): every dictionary empty, as at start-up.
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
+    for (const TableInfo& t : Tables()) t.clear();
+  });
 
   // Empties every dictionary, then reads the tables in load order from <data>/Config/ (the
   // engine's data folder, or dataDir). A missing or faulty file is logged with its name and the

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/ResetHooks.h"
 #include "engine/Template.h"
 #include "engine/Widgets.h"
 #include "framework/core/JXEventType.h"
@@ -55,4 +56,5 @@ class SelectEquipList : public engine::Behaviour, public engine::Bindable {
 
  private:
   static inline SelectEquipList* ist_ = nullptr;
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] { ist_ = nullptr; });  // between tests
 };
