@@ -9,6 +9,7 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/ResetHooks.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 
@@ -361,5 +362,14 @@ void AdSdkPlayer::Close() {
 void AdSdkPlayer::OnDestroy() {
   if (S().player == this) S().player = nullptr;
 }
+
+// Between tests: the callbacks handed to the SDK's thread are delivered, then the SDK is as
+// before its initialisation (its thread stays).
+namespace {
+const bool kResetHooked = ResetHooks::Add([] {
+  AdSdk::WaitCallbacks();
+  S() = State();
+});
+}  // namespace
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/ResetHooks.h"
 
 namespace engine {
 
@@ -10,6 +11,7 @@ class Application {
 
  private:
   static inline bool quit_ = false;
+  static inline const bool resetHooked_ = ResetHooks::Add([] { quit_ = false; });  // between tests
 };
 
 }  // namespace engine

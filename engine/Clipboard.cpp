@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "engine/Log.h"
+#include "engine/ResetHooks.h"
 #include "engine/Settings.h"
 
 extern char** environ;
@@ -175,5 +176,13 @@ bool Clipboard::WaitDesktop(double seconds) {
   std::unique_lock<std::mutex> lk(s.m);
   return s.cv.wait_for(lk, std::chrono::duration<double>(seconds), [&] { return s.pending == 0; });
 }
+
+// Between tests: nothing copied yet. Desktop copies under way finish on their own.
+namespace {
+const bool kResetHooked = ResetHooks::Add([] {
+  std::lock_guard<std::mutex> lk(S().m);
+  S().text.clear();
+});
+}  // namespace
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/ResetHooks.h"
 #include "engine/Time.h"
 #include "engine/Widgets.h"
 
@@ -142,5 +143,10 @@ void DamageNumber::SetColor(Color c) {
 void DamageNumber::Start() {
   if (record_) Invoke(lifetime, [this] { Node::Destroy(node()); });
 }
+
+// Between tests: no atlas loaded yet.
+namespace {
+const bool kResetHooked = ResetHooks::Add([] { AtlasLog().clear(); });
+}  // namespace
 
 }  // namespace engine

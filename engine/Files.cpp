@@ -9,24 +9,27 @@
 #include <sstream>
 
 #include "engine/Log.h"
+#include "engine/ResetHooks.h"
 
 namespace engine {
 namespace {
+std::string DefaultDataDir() {
+  if (std::filesystem::is_directory("assets/templates")) return "assets";
+  return IDLERPG_ASSET_DIR;
+}
+std::string DefaultPersistentDir() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg) return std::string(xdg) + "/idlerpg";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::string(home) + "/.local/share/idlerpg";
+  return ".idlerpg";
+}
 std::string& DataDirRef() {
-  static std::string* d = new std::string([] {
-    if (std::filesystem::is_directory("assets/templates")) return std::string("assets");
-    return std::string(IDLERPG_ASSET_DIR);
-  }());
+  static std::string* d = new std::string(DefaultDataDir());
   return *d;
 }
 std::string& PersistentRef() {
-  static std::string* d = new std::string([] {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return std::string(xdg) + "/idlerpg";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return std::string(home) + "/.local/share/idlerpg";
-    return std::string(".idlerpg");
-  }());
+  static std::string* d = new std::string(DefaultPersistentDir());
   return *d;
 }
 bool g_persistentMade = false;
@@ -134,5 +137,14 @@ int Files::RemoveLeftoverTemps() {
   }
   return removed;
 }
+
+// Between tests: the default folders again.
+namespace {
+const bool kResetHooked = ResetHooks::Add([] {
+  DataDirRef() = DefaultDataDir();
+  PersistentRef() = DefaultPersistentDir();
+  g_persistentMade = false;
+});
+}  // namespace
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/ResetHooks.h"
 #include "engine/Settings.h"
 
 namespace engine {
@@ -304,5 +305,16 @@ std::string Http::LogName(const std::string& url) {
   UrlParts p;
   return ParseUrl(url, p) ? Target(p) : std::string();
 }
+
+// Between tests: the transfers under way and the undelivered failures are dropped; no
+// callback runs.
+namespace {
+const bool kResetHooked = ResetHooks::Add([] {
+  State& s = S();
+  for (auto& [easy, transfer] : s.live) curl_multi_remove_handle(s.multi, easy);
+  s.live.clear();
+  s.failed.clear();
+});
+}  // namespace
 
 }  // namespace engine

@@ -10,6 +10,8 @@
 #include <ctime>
 #include <mutex>
 
+#include "engine/ResetHooks.h"
+
 namespace engine {
 namespace {
 const char* LevelName(LogLevel l) {
@@ -129,5 +131,17 @@ void Log::CloseFile() {
 }
 
 void Log::SetEcho(bool on) { Out().echo = on; }
+
+// Between tests: the sink, level and echo of start-up again, no log file, no error counted.
+namespace {
+const Log::Sink* const kStartSink = new Log::Sink(SinkRef());
+const bool kResetHooked = ResetHooks::Add([] {
+  SinkRef() = *kStartSink;
+  Out().min = static_cast<int>(LogLevel::Info);
+  Out().echo = true;
+  Log::CloseFile();
+  g_errors = 0;
+});
+}  // namespace
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/ResetHooks.h"
 
 namespace engine {
 using nlohmann::json;
@@ -67,5 +68,13 @@ void Preferences::DeleteKey(const std::string& key) {
 bool Preferences::Save() { return Files::WriteAtomic(FilePath(), Data().dump(2)); }
 
 void Preferences::Reload() { S().loaded = false; }
+
+// Between tests: forgotten, read again from the persistent folder on next use.
+namespace {
+const bool kResetHooked = ResetHooks::Add([] {
+  S().loaded = false;
+  S().data = json::object();
+});
+}  // namespace
 
 }  // namespace engine

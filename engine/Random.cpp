@@ -1,5 +1,7 @@
 #include "engine/Random.h"
 
+#include "engine/ResetHooks.h"
+
 namespace engine {
 
 double RandomSource::NextDouble() {
@@ -58,5 +60,13 @@ std::unique_ptr<RandomSource> Random::NewSeeded(uint64_t seed) {
 }
 
 void Random::SetSeededMaker(SeededMaker maker) { Maker() = std::move(maker); }
+
+// Between tests: an unseeded source and the plain seeded generators again.
+namespace {
+const bool kResetHooked = ResetHooks::Add([] {
+  Random::SetSource(nullptr);
+  Random::SetSeededMaker(nullptr);
+});
+}  // namespace
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/ResetHooks.h"
 
 namespace engine {
 using nlohmann::json;
@@ -114,5 +115,10 @@ bool Settings::Bool(const std::string& key, bool def) {
   return v && v->is_boolean() ? v->get<bool>() : def;
 }
 const json& Settings::All() { return Root(); }
+
+// Between tests: no settings until they are loaded again.
+namespace {
+const bool kResetHooked = ResetHooks::Add([] { Settings::Clear(); });
+}  // namespace
 
 }  // namespace engine

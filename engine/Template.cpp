@@ -7,6 +7,7 @@
 #include "engine/Figures.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/ResetHooks.h"
 #include "engine/Scene.h"
 #include "engine/Widgets.h"
 
@@ -464,5 +465,10 @@ std::vector<std::string> Templates::All() {
   std::sort(out.begin(), out.end());
   return out;
 }
+
+// Between tests: templates are read from their files again (a test may write its own).
+namespace {
+const bool kResetHooked = ResetHooks::Add([] { Cache().clear(); });
+}  // namespace
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ResetHooks.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -259,5 +260,17 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& w) const {
   Vec3 c = node() ? node()->WorldPosition() : Vec3{};
   return {w.x - c.x + pixelWidth * 0.5f, w.y - c.y + pixelHeight * 0.5f, w.z - c.z};
 }
+
+// Between tests: the screen of start-up and no main camera (the scene was emptied first).
+namespace {
+const int kStartWidth = Screen::width();
+const int kStartHeight = Screen::height();
+const int kStartSleep = Screen::sleepTimeout();
+const bool kResetHooked = ResetHooks::Add([] {
+  Screen::SetSize(kStartWidth, kStartHeight);
+  Screen::SetSleepTimeout(kStartSleep);
+  g_main = nullptr;
+});
+}  // namespace
 
 }  // namespace engine

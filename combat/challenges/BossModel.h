@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/ResetHooks.h"
 #include "framework/core/JXEventType.h"
 #include "framework/core/Singleton.h"
 
@@ -11,6 +12,11 @@ class BossModel : public Singleton<BossModel> {
   static constexpr int32_t MAX_BOSS_NUM = 35;
   static inline JXEventType<> event_update;
   static inline int32_t num = 0;  // boss challenges left today; 0 before the first daily reset
+  // Between tests (test support only): the static values above as at start-up.
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
+    event_update.Clear();
+    num = 0;
+  });
 
   // At login: the daily reset comes with the bosses.
   void Init() {}

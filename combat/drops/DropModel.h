@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/ResetHooks.h"
 #include "framework/core/JXEventType.h"
 #include "framework/core/Singleton.h"
 #include "framework/data/BaseRows.h"
@@ -20,6 +21,11 @@ class DropModel : public Singleton<DropModel> {
   static inline JXEventType<> event_updateList;  // the loot bag changed
   // The start of the current day, kept up to date every second; only the save reads it.
   static inline int32_t ts = 0;
+  // Between tests (test support only): the static values above as at start-up.
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
+    event_updateList.Clear();
+    ts = 0;
+  });
 
   std::vector<Row<Base_equip>> equips;  // the equipment table in table order, taken at construction
   MixList list;                         // the loot bag, in the order the loot arrived

@@ -6,6 +6,7 @@
 #include "combat/fight/BattleUnit.h"
 #include "combat/fight/DemageVo.h"
 #include "combat/fight/MonVo.h"
+#include "engine/ResetHooks.h"
 #include "framework/economy/GoodsVo.h"
 #include "framework/core/JXEventType.h"
 #include "framework/core/Singleton.h"
@@ -31,6 +32,16 @@ class GamePlayModel : public Singleton<GamePlayModel> {
   static inline JXEventType<bool> event_battle_over;       // a battle ended; true when the hero won
   static inline JXEventType<> event_hero_reborn;           // the revived hero is refilled
   static inline int32_t hero_atk_num = 0;                  // hero attacks since the last upload
+  // Between tests (test support only): the static values above as at start-up.
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
+    event_monster_reborn.Clear();
+    event_updateMsg.Clear();
+    event_mhp.Clear();
+    event_kill_mon.Clear();
+    event_hp_res.Clear();
+    event_battle_over.Clear();
+    hero_atk_num = 0;
+  });
 
   Unit hero;
   Unit mon;  // an empty fighter (0 hit points) until the first monster

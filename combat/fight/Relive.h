@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/ResetHooks.h"
 #include "engine/Template.h"
 #include "engine/Widgets.h"
 #include "framework/core/JXEventType.h"
@@ -30,6 +31,11 @@ class Relive : public engine::Behaviour, public engine::Bindable {
   static constexpr int32_t TIME = 5;
   static inline Relive* ist = nullptr;
   static inline JXEventType<> event_relive;  // raised at every revive
+  // Between tests (test support only): the static values above as at start-up.
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
+    ist = nullptr;
+    event_relive.Clear();
+  });
 
   engine::Text* msg = nullptr;
   engine::Text* cost = nullptr;

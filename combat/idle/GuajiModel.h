@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/ResetHooks.h"
 #include "framework/core/JXEventType.h"
 #include "framework/core/Singleton.h"
 #include "framework/data/BaseRows.h"
@@ -43,6 +44,11 @@ class GuajiModel : public Singleton<GuajiModel> {
   static inline int32_t ts = 0;              // day stamp of the online-time counters
   static inline int32_t dailytime = 0;       // seconds in game today
   static inline int32_t dailyreward = 0;     // online-time rows claimed today: the next row
+  // Between tests (test support only): the static values above as at start-up.
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
+    event_update.Clear();
+    lastTime = totaltime = ts = dailytime = dailyreward = 0;
+  });
 
   MixList offlinelist;  // offline rewards waiting to be claimed, one stack per goods id
   int32_t exp_cd = 0;   // seconds towards the next idle tick

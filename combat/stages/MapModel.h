@@ -5,6 +5,7 @@
 
 #include "combat/fight/MonVo.h"
 #include "combat/stages/MapVo.h"
+#include "engine/ResetHooks.h"
 #include "framework/core/JXEventType.h"
 #include "framework/core/Singleton.h"
 
@@ -28,6 +29,16 @@ class MapModel : public Singleton<MapModel> {
   static inline int32_t default_id = FIRST_MAP_ID;  // the map entered at game start; a load sets the saved stage
   static inline int32_t auto_id = FIRST_MAP_ID;     // the highest stage reached by challenges
   static inline int32_t boss_id = 0;       // kept in the save; nothing else uses it
+  // Between tests (test support only): the static values above as at start-up.
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
+    event_change.Clear();
+    event_updateVo.Clear();
+    event_updateList.Clear();
+    event_newmap.Clear();
+    event_bossCome.Clear();
+    default_id = auto_id = 101;
+    boss_id = 0;
+  });
 
   std::shared_ptr<MapVo> currentVo;  // none before the first entry
   int32_t back_id = 0;               // the last normal map entered

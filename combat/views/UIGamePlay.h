@@ -5,6 +5,7 @@
 
 #include "combat/fight/BattleUnit.h"
 #include "combat/fight/DemageVo.h"
+#include "engine/ResetHooks.h"
 #include "engine/Template.h"
 #include "engine/Widgets.h"
 
@@ -60,4 +61,5 @@ class UIGamePlay : public engine::Behaviour, public engine::Bindable {
  private:
   void RefreshHero();
   static inline UIGamePlay* ist_ = nullptr;
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] { ist_ = nullptr; });  // between tests
 };

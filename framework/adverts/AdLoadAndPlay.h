@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/ResetHooks.h"
 #include "engine/Template.h"
 #include "engine/Widgets.h"
 
@@ -28,5 +29,6 @@ class AdLoadAndPlay : public engine::Behaviour, public engine::Bindable {
  private:
   void Detach();
   static inline AdLoadAndPlay* ist_ = nullptr;
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] { ist_ = nullptr; });  // between tests
   bool attached_ = false;
 };

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/ResetHooks.h"
 #include "framework/core/JXEventType.h"
 #include "framework/core/Singleton.h"
 
@@ -69,6 +70,14 @@ class AdvertModel : public Singleton<AdvertModel> {
   static inline int32_t play_raid_adv_cd = 0;  // boss raid purchase cool-down; falls below 0
   static inline int64_t adv_ts = 0;            // day start of the last counter reset
   static inline int32_t lastClickTime = 0;
+  // Between tests (test support only): the static values above as at start-up.
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
+    SHOW_ADVERT = true;
+    shop_num = offline_num = mystery_num = boss_num = vip_boss_num = boss_raid_num = 0;
+    daily_reward_num = dun_mystery_num = talent_reset_num = play_raid_adv_cd = 0;
+    adv_ts = 0;
+    lastClickTime = 0;
+  });
 
   static constexpr int32_t MAX_SHOP_NUM = 4;
   static constexpr int32_t MAX_OFFLINE_NUM = 3;

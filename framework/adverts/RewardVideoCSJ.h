@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/AdSdk.h"
+#include "engine/ResetHooks.h"
 #include "framework/adverts/AdvertModel.h"
 #include "framework/core/Singleton.h"
 
@@ -55,6 +56,12 @@ class RewardVideoCSJ : public Singleton<RewardVideoCSJ> {
   static inline bool _isLoaded = false;
   static inline bool isCompleted = false;
   static inline int64_t play_time = 0;  // second the showing started; at the close, seconds shown
+  // Between tests (test support only): the static values above as at start-up.
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
+    isClickAd = 0;
+    _isLoaded = isCompleted = false;
+    play_time = 0;
+  });
   int32_t errorCount = 0;
   int64_t loadTime = 0;
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/ResetHooks.h"
 #include "framework/core/JXEventType.h"
 #include "framework/core/Singleton.h"
 
@@ -17,6 +18,9 @@ class LoginManager : public BaseManager<LoginManager> {
   static constexpr std::array<int32_t, 2> START_EQUIPS = {110001, 160001};
   static constexpr int32_t START_GEM = 100;
   static constexpr int32_t START_PACK = 201;
+
+  // Between tests (test support only): the static values above as at start-up.
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] { event_loginSuccess.Clear(); });
   UILogin* login = nullptr;
   std::string gamefile;  // the text of the save read by the last LoadGame
 

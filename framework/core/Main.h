@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Node.h"
+#include "engine/ResetHooks.h"
 
 class HeroController;
 
@@ -57,5 +58,10 @@ class Main : public engine::Behaviour {
 
  private:
   static inline Main* ist_ = nullptr;
+  // Between tests (test support only): the static values of this class as at start-up.
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
+    wscale = hscale = 1;
+    ist_ = nullptr;
+  });
   bool boot_ = false;
 };

@@ -3,6 +3,7 @@
 
 #include "engine/Http.h"
 #include "engine/Node.h"
+#include "engine/ResetHooks.h"
 #include "framework/core/JXEventType.h"
 
 // The game clock: Unix seconds of the time server, fetched once and carried forward with the
@@ -46,4 +47,14 @@ class ServerTime : public engine::Behaviour {
  private:
   static void OnReply(const engine::HttpResponse& r);
   static inline ServerTime* _instance = nullptr;
+  // Between tests (test support only): the static values of this class as at start-up.
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
+    time = 0;
+    localTime = 0;
+    webTime = false;
+    ft = 1;
+    Event_ServerError.Clear();
+    Event_ServerTime.Clear();
+    _instance = nullptr;
+  });
 };

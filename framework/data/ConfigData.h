@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/ResetHooks.h"
 #include "framework/data/BaseRows.h"
 #include "framework/data/OrderedDict.h"
 #include "framework/data/RowReader.h"
@@ -89,6 +90,11 @@ class ConfigData {
   // The folder of the tables in a data folder, and the path of one table file in it.
   static std::string ConfigDir(const std::string& dataDir);
   static std::string ConfigPath(const std::string& dataDir, std::string_view file);
+
+  // Between tests (test support only): every dictionary empty, as at start-up.
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
+    for (const TableInfo& t : Tables()) t.clear();
+  });
 
   // Empties every dictionary, then reads the tables in load order from <data>/Config/ (the
   // engine's data folder, or dataDir). A missing or faulty file is logged with its name and the

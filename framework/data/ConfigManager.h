@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/ResetHooks.h"
 #include "framework/core/Singleton.h"
 #include "framework/data/RowReader.h"
 
@@ -29,6 +30,22 @@ class ConfigManager : public Singleton<ConfigManager> {
   static inline std::string playerId;
   static inline std::string characterid;
   static inline std::string serverapi;
+  // Between tests (test support only): the static values above as at start-up.
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
+    usKey.clear();
+    localKey.clear();
+    pKey.clear();
+    servercode = "default";
+    servername.clear();
+    nickname.clear();
+    signature.clear();
+    accType = 0;
+    accName.clear();
+    pwd.clear();
+    playerId.clear();
+    characterid.clear();
+    serverapi.clear();
+  });
 
   bool isInit = false;  // loading done
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/ResetHooks.h"
 #include "framework/core/JXEventType.h"
 #include "framework/core/Singleton.h"
 
@@ -57,6 +58,18 @@ class GameModel : public Singleton<GameModel> {
   static inline int32_t gift = 0;
   int32_t opengift = 0;
   int32_t openmail = 0;
+  // Between tests (test support only): the static values above as at start-up.
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
+    event_update.Clear();
+    event_updateCredit.Clear();
+    StartTime = 0;
+    GameState = 0;
+    cost_gold = 0;
+    draw_num = draw_reward = draw_ts = adv_num = 0;
+    cost_gem = 0;
+    first_adv = boss_adv = shop_adv = elite_adv = gem_adv = 0;
+    gift = 0;
+  });
 
   // Gains; each raises event_update once.
   void AddGem(int32_t n) { AddGem(static_cast<int64_t>(n)); }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/ResetHooks.h"
 #include "framework/core/JXEventType.h"
 #include "framework/core/Singleton.h"
 #include "framework/data/ConfigData.h"
@@ -64,6 +65,7 @@ class GoodsModel : public Singleton<GoodsModel> {
 
   // Raised after the bag changes through AddList, SetData and UseGoods.
   static inline JXEventType<> event_updateList;
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] { event_updateList.Clear(); });  // between tests
 
   GoodsVoList list;  // the bag, in insertion order
 

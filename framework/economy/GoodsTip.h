@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/ResetHooks.h"
 #include "engine/Template.h"
 #include "engine/Widgets.h"
 #include "framework/economy/GoodsVo.h"
@@ -19,6 +20,11 @@ class GoodsTip : public engine::Behaviour, public engine::Bindable {
 
   static inline GoodsTip* ist = nullptr;
   static inline int32_t menuType = 0;  // of the last Show
+  // Between tests (test support only): the static values above as at start-up.
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
+    ist = nullptr;
+    menuType = 0;
+  });
 
   engine::Text* goodsName = nullptr;
   engine::Image* goodsPic = nullptr;

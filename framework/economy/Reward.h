@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/ResetHooks.h"
 #include "engine/Template.h"
 #include "engine/Widgets.h"
 #include "framework/core/JXEventType.h"
@@ -19,6 +20,12 @@ class Reward : public engine::Behaviour, public engine::Bindable {
   static inline JXEventType<> event_onclick;
   static inline bool autoClose = true;
   static inline Reward* ist = nullptr;
+  // Between tests (test support only): the static values above as at start-up.
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
+    event_onclick.Clear();
+    autoClose = true;
+    ist = nullptr;
+  });
 
   engine::LayoutGroup* gridGroup = nullptr;
   engine::Node* layout = nullptr;  // the cells' parent

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/ResetHooks.h"
 #include "engine/Template.h"
 #include "engine/Widgets.h"
 #include "framework/core/JXEventType.h"
@@ -15,6 +16,12 @@ class Alert : public engine::Behaviour, public engine::Bindable {
   static inline Alert* ist = nullptr;
   static inline JXEventType<AlertType> event_onclick;
   static inline int32_t lastClickTime = 0;
+  // Between tests (test support only): the static values above as at start-up.
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
+    ist = nullptr;
+    event_onclick.Clear();
+    lastClickTime = 0;
+  });
 
   engine::Text* msg = nullptr;
   engine::Text* btnLable1 = nullptr;

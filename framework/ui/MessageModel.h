@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Node.h"
+#include "engine/ResetHooks.h"
 #include "framework/core/JXEventType.h"
 #include "framework/core/Singleton.h"
 
@@ -29,6 +30,14 @@ class MessageModel : public Singleton<MessageModel> {
   static inline MiniTips* miniTips = nullptr;
   static inline JXEventType<PowerChangeVo> Event_PowerChange;
   static inline JXEventType<std::string> Event_SystemMessage;
+  // Between tests (test support only): the static values above as at start-up.
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
+    msgList.clear();
+    time = 0;
+    miniTips = nullptr;
+    Event_PowerChange.Clear();
+    Event_SystemMessage.Clear();
+  });
 
   // Queues a toast; dropped silently when MAX_LEN wait already.
   static void Show(const std::string& msg);

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/ResetHooks.h"
 #include "engine/Template.h"
 #include "engine/Widgets.h"
 
@@ -27,6 +28,7 @@ class MusicBase : public engine::Behaviour, public engine::Bindable {
 
  private:
   static inline MusicBase* ist_ = nullptr;
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] { ist_ = nullptr; });  // between tests
 };
 
 // Takes the object's audio source and, for an object without a parent, moves it under the

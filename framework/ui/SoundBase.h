@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/ResetHooks.h"
 #include "engine/Template.h"
 #include "engine/Widgets.h"
 
@@ -31,4 +32,5 @@ class SoundBase : public engine::Behaviour, public engine::Bindable {
 
  private:
   static inline SoundBase* ist_ = nullptr;
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] { ist_ = nullptr; });  // between tests
 };

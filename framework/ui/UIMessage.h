@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/ResetHooks.h"
 #include "engine/Template.h"
 #include "engine/Widgets.h"
 
@@ -34,6 +35,7 @@ class MiniTips : public engine::Behaviour, public engine::Bindable {
 class UINotice : public engine::Behaviour, public engine::Bindable {
  public:
   static inline UINotice* ist = nullptr;
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] { ist = nullptr; });  // between tests
   engine::Text* msg = nullptr;
   void Bind(engine::Binder& b) override;
   static void Show(const std::string& str);

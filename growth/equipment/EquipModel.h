@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/ResetHooks.h"
 #include "framework/core/JXEventType.h"
 #include "framework/core/Singleton.h"
 #include "framework/data/BasePro.h"
@@ -22,6 +23,12 @@ class EquipModel : public Singleton<EquipModel> {
   static inline JXEventType<> event_updateList;                        // the list changed
   static inline JXEventType<std::shared_ptr<EquipVo>> event_updateVo;  // one item changed
   static inline JXEventType<> event_EquipChange;                       // the worn set or a worn item changed
+  // Between tests (test support only): the static values above as at start-up.
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
+    event_updateList.Clear();
+    event_updateVo.Clear();
+    event_EquipChange.Clear();
+  });
 
   EquipVoList list;
   int32_t MaxNum = 120;  // bag capacity

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/ResetHooks.h"
 #include "engine/Template.h"
 #include "engine/Widgets.h"
 #include "growth/equipment/EquipVo.h"
@@ -91,4 +92,9 @@ class EquipTip : public engine::Behaviour, public engine::Bindable {
  private:
   void DataChange(std::shared_ptr<EquipVo> item);
   static inline EquipTip* ist_ = nullptr;
+  // Between tests (test support only): the static values of this class as at start-up.
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
+    menuType = 0;
+    ist_ = nullptr;
+  });
 };

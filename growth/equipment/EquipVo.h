@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ResetHooks.h"
 #include "framework/data/BasePro.h"
 #include "framework/data/BaseRows.h"
 #include "framework/data/ConfigData.h"
@@ -23,6 +24,7 @@ enum class EQUIP_TYPE : int32_t { all = 0, weapon = 1, neck = 2, hand = 3, ring 
 class AutoIncrement {
  public:
   static inline int32_t GoodsId = 0;
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] { GoodsId = 0; });  // between tests
   // The current number; the counter moves on by one.
   static int32_t Take() {
     const int32_t id = GoodsId;

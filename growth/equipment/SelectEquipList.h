@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/Describable.h"
+#include "engine/ResetHooks.h"
 #include "engine/Template.h"
 #include "engine/Widgets.h"
 #include "framework/core/JXEventType.h"
@@ -57,4 +58,5 @@ class SelectEquipList : public engine::Behaviour, public engine::Bindable {
 
  private:
   static inline SelectEquipList* ist_ = nullptr;
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] { ist_ = nullptr; });  // between tests
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ResetHooks.h"
 #include "framework/core/JXEventType.h"
 #include "framework/core/Singleton.h"
 #include "framework/data/BasePro.h"
@@ -52,6 +53,11 @@ class ForgeModel : public Singleton<ForgeModel> {
   static constexpr int32_t MAX_SOUL = 50;
   static inline JXEventType<std::shared_ptr<ForgeVo>> event_updateVo;
   static inline JXEventType<> event_updateList;
+  // Between tests (test support only): the static values above as at start-up.
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
+    event_updateVo.Clear();
+    event_updateList.Clear();
+  });
 
   ForgeList list;
   std::shared_ptr<ForgeVo> prevVo;  // the soul view's preview record; none until it sets one

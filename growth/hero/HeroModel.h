@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/ResetHooks.h"
 #include "framework/core/JXEventType.h"
 #include "framework/core/Singleton.h"
 #include "growth/hero/HeroVo.h"
@@ -14,6 +15,12 @@ class HeroModel : public Singleton<HeroModel> {
   static inline JXEventType<> event_update;   // after every recomputation and a name change
   static inline JXEventType<> event_LevelUp;  // raised by LevelUp
   static inline JXEventType<> event_AddExp;   // after a gain that did not level the hero up
+  // Between tests (test support only): the static values above as at start-up.
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
+    event_update.Clear();
+    event_LevelUp.Clear();
+    event_AddExp.Clear();
+  });
 
   JXEventType<std::shared_ptr<HeroVo>> Event_HeroJoinTeam;
   JXEventType<> Event_DataChange;  // nothing raises it

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/ResetHooks.h"
 #include "framework/core/JXEventType.h"
 #include "framework/core/Singleton.h"
 #include "framework/data/BasePro.h"
@@ -18,6 +19,7 @@ class ReinVo : public BasePro {
 class ReinModel : public Singleton<ReinModel> {
  public:
   static inline JXEventType<> event_ReinChange;
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] { event_ReinChange.Clear(); });  // between tests
 
   std::shared_ptr<ReinVo> data = std::make_shared<ReinVo>();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ResetHooks.h"
 #include "framework/core/JXEventType.h"
 #include "framework/core/Singleton.h"
 
@@ -14,6 +15,12 @@ class StatusModel : public Singleton<StatusModel> {
   static inline float wlv_exp_rate = 1.0f;
   // Server second at which the experience boost ends; 0 while none was ever bought.
   static inline int32_t exp_rate_time = 0;
+  // Between tests (test support only): the static values above as at start-up.
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
+    event_update.Clear();
+    adb_rate = exp_rate = wlv_exp_rate = 1.0f;
+    exp_rate_time = 0;
+  });
 
   // Run at login success. The one-second tick comes with the boosts themselves.
   void Init() {}

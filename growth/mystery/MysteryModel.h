@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/ResetHooks.h"
 #include "framework/core/JXEventType.h"
 #include "framework/core/Singleton.h"
 #include "framework/data/BasePro.h"
@@ -12,6 +13,8 @@
 class MysteryModel : public Singleton<MysteryModel> {
  public:
   static inline JXEventType<> event_mysteryChange;
+  // Between tests (test support only): the static values above as at start-up.
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] { event_mysteryChange.Clear(); });
 
   // The sum of the worn items' stats: none yet.
   BasePro CalcHeromystery() const { return BasePro(); }

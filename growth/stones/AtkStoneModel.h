@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/ResetHooks.h"
 #include "framework/core/JXEventType.h"
 #include "framework/core/Singleton.h"
 #include "framework/data/BaseRows.h"
@@ -23,6 +24,7 @@ class AtkStoneVo {
 class AtkStoneModel : public Singleton<AtkStoneModel> {
  public:
   static inline JXEventType<std::shared_ptr<AtkStoneVo>> event_updateVo;
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] { event_updateVo.Clear(); });  // between tests
 
   // The first row of the type with that level; a fresh empty row when the type has no rows at
   // all; none when it has rows but none of that level.

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/ResetHooks.h"
 #include "framework/core/JXEventType.h"
 #include "framework/core/Singleton.h"
 #include "framework/data/BasePro.h"
@@ -31,6 +32,7 @@ class GbadgeVo : public BasePro {
 class GbadgeModel : public Singleton<GbadgeModel> {
  public:
   static inline JXEventType<std::shared_ptr<GbadgeVo>> event_updateVo;
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] { event_updateVo.Clear(); });  // between tests
 
   // The row of the level; when missing, a fresh empty row if default_data, else none.
   static Row<Base_gbadge> GetBasic(int32_t id, bool default_data) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/ResetHooks.h"
 #include "framework/core/JXEventType.h"
 #include "framework/core/Singleton.h"
 #include "framework/data/BaseRows.h"
@@ -22,6 +23,7 @@ class LifeStoneVo {
 class LifeStoneModel : public Singleton<LifeStoneModel> {
  public:
   static inline JXEventType<std::shared_ptr<LifeStoneVo>> event_updateVo;
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] { event_updateVo.Clear(); });  // between tests
 
   // The row of the level; when missing, a fresh empty row if default_data, else none.
   static Row<Base_lifeStone> GetBasic(int32_t id, bool default_data) {

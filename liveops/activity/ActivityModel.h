@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/ResetHooks.h"
 #include "framework/core/Singleton.h"
 
 // Condition codes of the 7-day welcome activity.
@@ -20,6 +21,8 @@ class ActivityModel : public Singleton<ActivityModel> {
  public:
   static inline int32_t wlc_activity = 0;
   static inline int32_t wlc_day = 0;
+  // Between tests (test support only): the static values above as at start-up.
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] { wlc_activity = wlc_day = 0; });
   void TaskCond(ACTIVITY_TASK_COND_TYPE type, int32_t num) {}
   void NewGameActivityTask() {}
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/ResetHooks.h"
 #include "framework/core/JXEventType.h"
 #include "framework/core/Singleton.h"
 
@@ -17,6 +18,12 @@ class SettingModel : public Singleton<SettingModel> {
   void Init();
 
   static inline JXEventType<> event_update;  // a setting changed
+  // Between tests (test support only): the static values of this class as at start-up.
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
+    SoundPlay = true;
+    sell_equip_color = is_speed = 0;
+    event_update.Clear();
+  });
   // Sets the dismantling threshold (negative switches the dismantling off); raises event_update.
   static void SellChange(int32_t color);
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/ResetHooks.h"
 #include "framework/core/Singleton.h"
 
 // VIP state. Levels, points and the player record that sets the advert-free card come with the
@@ -11,6 +12,7 @@ class VipModel : public Singleton<VipModel> {
   bool on = false;     // the advert-free card
   int32_t advnum = 0;  // today's advert count, as the server counts it
   static inline float vip_exp_rate = 0;  // the VIP level's experience bonus, as a fraction
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] { vip_exp_rate = 0; });  // between tests
   int32_t boss_num = 0;                  // VIP boss attempts left today
   // Adverts are paid at once without being shown.
   bool SkipAd() const { return on || advnum > 19; }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ResetHooks.h"
 #include "framework/core/Singleton.h"
 #include "persistence/save/SaveJson.h"
 #include "persistence/save/SaveSections.h"
@@ -161,4 +162,15 @@ class SaveDataModel : public Singleton<SaveDataModel> {
   static inline std::string origin_;        // the file the game in memory was loaded from or saved to
   static inline std::string lastReadName_;  // the file RealTxtFile read last, and its text's digest
   static inline std::string lastReadDigest_;
+  // Between tests (test support only): the static values of this class as at start-up.
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
+    game_file_new.clear();
+    last_sd.clear();
+    t = 0;
+    autoSave = true;
+    saveCount = 0;
+    origin_.clear();
+    lastReadName_.clear();
+    lastReadDigest_.clear();
+  });
 };

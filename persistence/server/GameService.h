@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ResetHooks.h"
+
 // One entry of the server list.
 struct ServerVo {
   int32_t id = 0;
@@ -22,6 +24,13 @@ class GameService {
   static inline float loginTime = 0;
   static inline std::vector<std::string> requests;
   static inline int32_t gm = 0;  // 1: the server marks this player as a tester
+  // Between tests (test support only): the static values above as at start-up.
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
+    servers.clear();
+    loginTime = 0;
+    requests.clear();
+    gm = 0;
+  });
 
   static void Ser();
   static void SerCfg();

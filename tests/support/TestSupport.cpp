@@ -7,7 +7,9 @@
 #include <thread>
 
 #include "app/lib/ScriptRunner.h"
+#include "engine/AdSdk.h"
 #include "engine/Files.h"
+#include "engine/ResetHooks.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 
@@ -156,5 +158,11 @@ void UseFixtureData(const std::string& relative) {
 }
 
 void UseShippedData() { engine::Files::SetDataDir(IDLERPG_ASSET_DIR); }
+
+void ResetProcessState() {
+  engine::AdSdk::WaitCallbacks();
+  engine::Scene::Reset();
+  engine::ResetHooks::RunAll();
+}
 
 }  // namespace testsupport

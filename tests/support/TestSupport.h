@@ -81,4 +81,11 @@ std::string TextAt(const std::string& path);
 void UseFixtureData(const std::string& relative);
 void UseShippedData();
 
+// Puts the process back as it started, so that every test starts alike whether it runs alone or
+// after others: the callbacks the advert SDK's thread still holds are delivered, the scene is
+// emptied (its components go while the models they show are still there), then every reset hook
+// runs (the singletons are deleted; static state, the engine's services and folders go back to
+// their start). The test main runs it before each test.
+void ResetProcessState();
+
 }  // namespace testsupport

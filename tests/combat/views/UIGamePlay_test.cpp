@@ -57,7 +57,14 @@ class BattleScreenTest : public ::testing::Test {
     heroToken = screen->hero->event_act_change.Add([this](MTYPE t) { Act("hero", t); });
     monToken = screen->mon->event_act_change.Add([this](MTYPE t) { Act("mon", t); });
   }
-  void TearDown() override { MessageModel::msgList.clear(); }
+  void TearDown() override {
+    // The views stay in the scene after the fixture is gone: its handlers come off them.
+    if (screen && UIGamePlay::Ist() == screen) {
+      screen->hero->event_act_change.Remove(heroToken);
+      screen->mon->event_act_change.Remove(monToken);
+    }
+    MessageModel::msgList.clear();
+  }
   void Act(const std::string& who, MTYPE t) {
     if (t == MTYPE::atk || t == MTYPE::skill) log.push_back(who + "@" + std::to_string(frame));
   }

@@ -35,10 +35,11 @@ class AdvertFixture : public ::testing::Test {
     ServerTime::time = 1700000000;
     ServerTime::localTime = 0;
     ServerTime::webTime = true;
-    engine::Log::SetSink([this](engine::LogLevel, const std::string& m) { log.push_back(m); });
+    oldSink = engine::Log::SetSink([this](engine::LogLevel, const std::string& m) { log.push_back(m); });
     main = Main::BuildScene();
     frames.dt = 0.05f;
   }
+  void TearDown() override { engine::Log::SetSink(std::move(oldSink)); }
 
   AdvertModel& M() { return AdvertModel::Ist(); }
   RewardVideoCSJ& B() { return RewardVideoCSJ::Ist(); }
@@ -94,4 +95,5 @@ class AdvertFixture : public ::testing::Test {
   testsupport::FrameDriver frames;
   Main* main = nullptr;
   std::vector<std::string> log;
+  engine::Log::Sink oldSink;
 };

@@ -2,17 +2,37 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 TimerModel& TM() { return TimerModel::Ist(); }
 
-TEST(TimerTest, FiresOnceThePeriodIsReachedAndKeepsTheRemainder) {
+// The periodic timers are shared and outlive a test: the handlers a test adds to them come off
+// when it ends, so none is left calling into a finished test's frame.
+class TimerTest : public ::testing::Test {
+ protected:
+  EventToken On(const std::shared_ptr<Timer>& t, std::function<void()> fn) {
+    EventToken token = t->Event_Time.Add(std::move(fn));
+    added_.emplace_back(t, token);
+    return token;
+  }
+  void TearDown() override {
+    for (auto& [t, token] : added_) t->Event_Time.Remove(token);
+  }
+
+ private:
+  std::vector<std::pair<std::shared_ptr<Timer>, EventToken>> added_;
+};
+
+TEST_F(TimerTest, FiresOnceThePeriodIsReachedAndKeepsTheRemainder) {
   auto t = TM().Timer(1000);
   int fired = 0;
-  t->Event_Time.Add([&] { ++fired; });
+  On(t, [&] { ++fired; });
   TM().Update(0.4f);
   TM().Update(0.4f);
   EXPECT_EQ(fired, 0);
@@ -22,10 +42,10 @@ TEST(TimerTest, FiresOnceThePeriodIsReachedAndKeepsTheRemainder) {
   EXPECT_NEAR(t->time, 0.2f, 1e-5f);
 }
 
-TEST(TimerTest, LongFrameFiresOncePerFrameAndTheBacklogFollows) {
+TEST_F(TimerTest, LongFrameFiresOncePerFrameAndTheBacklogFollows) {
   auto t = TM().Timer(1000);
   int fired = 0;
-  t->Event_Time.Add([&] { ++fired; });
+  On(t, [&] { ++fired; });
   TM().Update(2.5f);
   EXPECT_EQ(fired, 1);
   EXPECT_FLOAT_EQ(t->time, 1.5f);
@@ -36,20 +56,20 @@ TEST(TimerTest, LongFrameFiresOncePerFrameAndTheBacklogFollows) {
   EXPECT_EQ(fired, 2);
 }
 
-TEST(TimerTest, PeriodicTimersAreSharedPerPeriodAndRunInFirstRequestOrder) {
+TEST_F(TimerTest, PeriodicTimersAreSharedPerPeriodAndRunInFirstRequestOrder) {
   auto a = TM().Timer(1000);
   auto b = TM().Timer(500);
   EXPECT_EQ(TM().Timer(1000), a);
   EXPECT_NE(a, b);
   EXPECT_FLOAT_EQ(b->ts, 0.5f);
   std::vector<std::string> order;
-  a->Event_Time.Add([&] { order.push_back("1000"); });
-  b->Event_Time.Add([&] { order.push_back("500"); });
+  On(a, [&] { order.push_back("1000"); });
+  On(b, [&] { order.push_back("500"); });
   TM().Update(1.0f);
   EXPECT_EQ(order, (std::vector<std::string>{"1000", "500"}));
 }
 
-TEST(TimerTest, HandlersRunInSubscriptionOrderAndUnsubscribeRemovesTheLastEqual) {
+TEST_F(TimerTest, HandlersRunInSubscriptionOrderAndUnsubscribeRemovesTheLastEqual) {
   struct Counter {
     std::vector<int>* log;
     void Tick() { log->push_back(1); }
