@@ -9,14 +9,14 @@
 
 namespace engine {
 
-std::shared_ptr<SkeletonDataAsset> SkeletonDataAsset::Load(const std::string& path) {
+std::shared_ptr<SkeletonData> SkeletonData::Load(const std::string& path) {
   if (path.empty() || path.back() == '/') return nullptr;
-  auto d = std::make_shared<SkeletonDataAsset>();
+  auto d = std::make_shared<SkeletonData>();
   d->path = path;
   return d;
 }
 
-void SkeletonAnimation::SetAnimation(int track, const std::string& name, bool loop) {
+void SkeletalFigure::SetAnimation(int track, const std::string& name, bool loop) {
   calls.push_back("set " + std::to_string(track) + " " + name + (loop ? " loop" : ""));
   Track& t = tracks[track];
   t.current = {name, loop, 0};
@@ -25,7 +25,7 @@ void SkeletonAnimation::SetAnimation(int track, const std::string& name, bool lo
   t.queue.clear();
 }
 
-void SkeletonAnimation::AddAnimation(int track, const std::string& name, bool loop, float delay) {
+void SkeletalFigure::AddAnimation(int track, const std::string& name, bool loop, float delay) {
   char d[32];
   std::snprintf(d, sizeof d, "%g", delay);
   calls.push_back("add " + std::to_string(track) + " " + name + (loop ? " loop " : " ") + d);
@@ -39,26 +39,26 @@ void SkeletonAnimation::AddAnimation(int track, const std::string& name, bool lo
   t.queue.push_back({name, loop, delay});
 }
 
-void SkeletonAnimation::Initialize(bool overwrite) {
-  builtData = skeletonDataAsset ? skeletonDataAsset->path : "";
-  skin = initialSkinName;
+void SkeletalFigure::Initialize(bool overwrite) {
+  builtData = data ? data->path : "";
+  skin = startSkin;
   ++builds;
   tracks.clear();
   calls.push_back("build " + builtData + " " + skin);
-  if (!animationName.empty()) SetAnimation(0, animationName, loop);
+  if (!startAnimation.empty()) SetAnimation(0, startAnimation, loop);
 }
 
-std::string SkeletonAnimation::Current(int track) const {
+std::string SkeletalFigure::Current(int track) const {
   auto it = tracks.find(track);
   return it != tracks.end() && it->second.playing ? it->second.current.name : "";
 }
 
-bool SkeletonAnimation::CurrentLoops(int track) const {
+bool SkeletalFigure::CurrentLoops(int track) const {
   auto it = tracks.find(track);
   return it != tracks.end() && it->second.playing && it->second.current.loop;
 }
 
-void SkeletonAnimation::Update() {
+void SkeletalFigure::Update() {
   float dt = Time::deltaTime();
   for (auto& [id, t] : tracks) {
     if (!t.playing) continue;
@@ -72,7 +72,7 @@ void SkeletonAnimation::Update() {
   }
 }
 
-void Rigidbody2D::AddForce(Vec2 f, ForceMode mode) {
+void Body2D::AddForce(Vec2 f, ForceMode mode) {
   (mode == ForceMode::Impulse ? impulses : forces).push_back(f);
 }
 

@@ -12,15 +12,15 @@ namespace engine {
 
 // Skeleton data of a skeletal figure, loaded by path. There is no art: any path that names a
 // file (a last part that is not empty) loads as data named by that path.
-struct SkeletonDataAsset {
+struct SkeletonData {
   std::string path;
-  static std::shared_ptr<SkeletonDataAsset> Load(const std::string& path);
+  static std::shared_ptr<SkeletonData> Load(const std::string& path);
 };
 
 // Skeletal figure stand-in: named animations on tracks, with queued entries behind the one that
 // plays. A non-looping entry ends after `animationLength` seconds; the next queued entry then
 // starts after its own delay. Every request is recorded in `calls`.
-class SkeletonAnimation : public Behaviour {
+class SkeletalFigure : public Behaviour {
  public:
   struct Entry {
     std::string name;
@@ -34,9 +34,9 @@ class SkeletonAnimation : public Behaviour {
     std::deque<Entry> queue;
   };
 
-  std::shared_ptr<SkeletonDataAsset> skeletonDataAsset;
-  std::string initialSkinName;
-  std::string animationName;  // the start animation, played on track 0 by every build
+  std::shared_ptr<SkeletonData> data;
+  std::string startSkin;
+  std::string startAnimation;  // the start animation, played on track 0 by every build
   bool loop = true;
   std::string skin;           // the skin of the figure as last built
   std::string builtData;      // the data path of the figure as last built
@@ -59,7 +59,7 @@ class SkeletonAnimation : public Behaviour {
 };
 
 // 2D rigid body stand-in: records velocity changes and impulses; no simulation.
-class Rigidbody2D : public Behaviour {
+class Body2D : public Behaviour {
  public:
   enum class ForceMode { Force, Impulse };
   float gravityScale = 1;

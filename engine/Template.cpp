@@ -278,18 +278,18 @@ const std::vector<WidgetReader>& WidgetReaders() {
          c->pixelWidth = in.Get<int>("width", 720);
          c->pixelHeight = in.Get<int>("height", 1280);
        }},
-      {"Skeleton", {"data", "skin", "animation", "loop", "length"},
+      {"SkeletalFigure", {"data", "skin", "animation", "loop", "length"},
        [](const WidgetIn& in) {
-         auto* sk = in.node->AddComponent<SkeletonAnimation>();
+         auto* sk = in.node->AddComponent<SkeletalFigure>();
          std::string data = in.Get<std::string>("data", "");
-         if (!data.empty()) sk->skeletonDataAsset = SkeletonDataAsset::Load(data);
-         sk->initialSkinName = in.Get<std::string>("skin", "");
-         sk->animationName = in.Get<std::string>("animation", "");
+         if (!data.empty()) sk->data = SkeletonData::Load(data);
+         sk->startSkin = in.Get<std::string>("skin", "");
+         sk->startAnimation = in.Get<std::string>("animation", "");
          sk->loop = in.Get<bool>("loop", true);
          sk->animationLength = in.Get<float>("length", 1.0f);
        }},
-      {"Rigidbody2D", {"gravity"},
-       [](const WidgetIn& in) { in.node->AddComponent<Rigidbody2D>()->gravityScale = in.Get<float>("gravity", 1.0f); }},
+      {"Body2D", {"gravity"},
+       [](const WidgetIn& in) { in.node->AddComponent<Body2D>()->gravityScale = in.Get<float>("gravity", 1.0f); }},
       {"DamageNumber", {"color", "lifetime", "digits"},
        [](const WidgetIn& in) {
          auto* dn = in.node->AddComponent<DamageNumber>();

@@ -94,7 +94,7 @@ struct TemplateResult {
 // A node is an object with "name", and optionally "active", "pos" [x,y,z], "scale" [x,y,z],
 // "rot", "size" [w,h] (which makes it a UI rectangle), widget objects ("Text", "Image",
 // "Button", "Toggle", "Dropdown", "InputField", "ScrollRect", "Layout", "Animator", "Audio",
-// "Camera", "Skeleton", "Rigidbody2D", "DamageNumber": one reader each in Template.cpp, which
+// "Camera", "SkeletalFigure", "Body2D", "DamageNumber": one reader each in Template.cpp, which
 // also lists the keys each may hold), "components" (a list of {"type": name, "fields": {field:
 // path or value}}) and "children" (a list of nodes). A node with "template": path is that
 // template's root, with the node's other keys ("name", "pos", ...) replacing the root's; includes

@@ -12,7 +12,7 @@ namespace engine {
 
 // A list of click / change listeners as UI widgets keep them.
 template <class... Args>
-class UnityEvent {
+class Listeners {
  public:
   void AddListener(std::function<void(Args...)> fn) { fns_.push_back(std::move(fn)); }
   void RemoveAllListeners() { fns_.clear(); }
@@ -56,7 +56,7 @@ class Image : public Behaviour {
 class Button : public Behaviour {
  public:
   bool interactable = true;
-  UnityEvent<> onClick;
+  Listeners<> onClick;
   // A click as the player makes it: only on an active, enabled, interactable button.
   bool Click();
 };
@@ -64,7 +64,7 @@ class Button : public Behaviour {
 class Toggle : public Behaviour {
  public:
   bool interactable = true;
-  UnityEvent<bool> onValueChanged;
+  Listeners<bool> onValueChanged;
   bool isOn() const { return isOn_; }
   void SetIsOn(bool on, bool notify = true);
   bool Click();  // flips the toggle as a tap does
@@ -77,7 +77,7 @@ class Dropdown : public Behaviour {
  public:
   bool interactable = true;
   std::vector<std::string> options;
-  UnityEvent<int> onValueChanged;
+  Listeners<int> onValueChanged;
   int value() const { return value_; }
   void SetValue(int v, bool notify = true);
   void ClearOptions() { options.clear(); value_ = 0; }
@@ -94,8 +94,8 @@ class InputField : public Behaviour {
   bool interactable = true;
   int characterLimit = 0;  // 0: none (counted in characters)
   std::string placeholder;
-  UnityEvent<std::string> onValueChanged;
-  UnityEvent<std::string> onEndEdit;
+  Listeners<std::string> onValueChanged;
+  Listeners<std::string> onEndEdit;
   const std::string& text() const { return text_; }
   void SetText(const std::string& t, bool notify = true);
   bool Type(const std::string& t);  // as the player types and confirms

@@ -7,7 +7,7 @@ void HeroController::Bind(engine::Binder& b) { Awake(); }
 void HeroController::Awake() {
   if (anim && rb) return;
   anim = node()->GetComponent<engine::Animator>();
-  rb = node()->GetComponent<engine::Rigidbody2D>();
+  rb = node()->GetComponent<engine::Body2D>();
   if (rb) rb->gravityScale = 5;
 }
 
@@ -50,7 +50,7 @@ void HeroController::OnTriggerEnter2D(engine::Node* other) {
 void HeroController::Hurt() {
   SetTrigger("hurt");
   const bool right = FacingRight();
-  if (rb) rb->AddForce({right ? -5.0f : 5.0f, 5}, engine::Rigidbody2D::ForceMode::Impulse);
+  if (rb) rb->AddForce({right ? -5.0f : 5.0f, 5}, engine::Body2D::ForceMode::Impulse);
   node()->localPosition = node()->localPosition + engine::Vec3{right ? -0.5f : 0.5f, 0.03f, 0};
 }
 

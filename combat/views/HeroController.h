@@ -10,7 +10,7 @@ class HeroController : public engine::Behaviour, public engine::Bindable {
  public:
   float movePower = 10;
   float jumpPower = 15;
-  engine::Rigidbody2D* rb = nullptr;
+  engine::Body2D* rb = nullptr;
   engine::Animator* anim = nullptr;
   bool isJumping = false;
   bool alive = true;

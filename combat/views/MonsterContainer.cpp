@@ -54,7 +54,7 @@ void MonsterContainer::ActChange(MTYPE ac) {
 
 void MonsterContainer::FigureChange(std::string asset, std::string skin) {
   if (!role) return;
-  role->skeletonDataAsset = engine::SkeletonDataAsset::Load("Monster/Source_Animations/" + asset);
-  role->initialSkinName = skin;
+  role->data = engine::SkeletonData::Load("Monster/Source_Animations/" + asset);
+  role->startSkin = skin;
   role->Initialize(true);
 }

@@ -8,7 +8,7 @@
 // Turns a monster view's action and figure changes into the animations of its skeletal figure.
 class MonsterContainer : public engine::Behaviour, public engine::Bindable {
  public:
-  engine::SkeletonAnimation* role = nullptr;
+  engine::SkeletalFigure* role = nullptr;
   UICharacter* mo = nullptr;
   MTYPE curState = MTYPE::move_left;
   float scale_x = 1;

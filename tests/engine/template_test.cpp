@@ -124,18 +124,18 @@ TEST_F(TemplateBuild, EveryWidgetReaderBuildsItsWidgetFromItsKeys) {
          EXPECT_EQ(c->pixelWidth, 1080);
          EXPECT_EQ(c->pixelHeight, 1920);
        }},
-      {"Skeleton", R"({"name": "n", "Skeleton": {"data": "Hero/hero_1", "skin": "s2", "animation": "Idle", "loop": false, "length": 2}})",
+      {"SkeletalFigure", R"({"name": "n", "SkeletalFigure": {"data": "Hero/hero_1", "skin": "s2", "animation": "Idle", "loop": false, "length": 2}})",
        [](Node* n) {
-         auto* sk = n->GetComponent<SkeletonAnimation>();
-         ASSERT_NE(sk->skeletonDataAsset, nullptr);
-         EXPECT_EQ(sk->skeletonDataAsset->path, "Hero/hero_1");
-         EXPECT_EQ(sk->initialSkinName, "s2");
-         EXPECT_EQ(sk->animationName, "Idle");
+         auto* sk = n->GetComponent<SkeletalFigure>();
+         ASSERT_NE(sk->data, nullptr);
+         EXPECT_EQ(sk->data->path, "Hero/hero_1");
+         EXPECT_EQ(sk->startSkin, "s2");
+         EXPECT_EQ(sk->startAnimation, "Idle");
          EXPECT_FALSE(sk->loop);
          EXPECT_FLOAT_EQ(sk->animationLength, 2);
        }},
-      {"Rigidbody2D", R"({"name": "n", "Rigidbody2D": {"gravity": 0}})",
-       [](Node* n) { EXPECT_FLOAT_EQ(n->GetComponent<Rigidbody2D>()->gravityScale, 0); }},
+      {"Body2D", R"({"name": "n", "Body2D": {"gravity": 0}})",
+       [](Node* n) { EXPECT_FLOAT_EQ(n->GetComponent<Body2D>()->gravityScale, 0); }},
       {"DamageNumber", R"({"name": "n", "DamageNumber": {"color": [0, 1, 0, 0.5], "lifetime": 0.8, "digits": 2}})",
        [](Node* n) {
          auto* dn = n->GetComponent<DamageNumber>();
@@ -154,7 +154,7 @@ TEST_F(TemplateBuild, EveryWidgetReaderBuildsItsWidgetFromItsKeys) {
 }
 
 TEST_F(TemplateBuild, EmptyWidgetObjectsTakeTheDefaultsInTableOrder) {
-  auto r = Build(R"({"name": "n", "DamageNumber": {}, "Rigidbody2D": {}, "Skeleton": {}, "Camera": {}, "Audio": {},
+  auto r = Build(R"({"name": "n", "DamageNumber": {}, "Body2D": {}, "SkeletalFigure": {}, "Camera": {}, "Audio": {},
                      "Animator": {}, "Layout": {}, "ScrollRect": {}, "InputField": {}, "Dropdown": {}, "Toggle": {},
                      "Button": {}, "Image": {}, "Text": {}})");
   ASSERT_NE(r.node, nullptr);
@@ -183,9 +183,9 @@ TEST_F(TemplateBuild, EmptyWidgetObjectsTakeTheDefaultsInTableOrder) {
   EXPECT_FALSE(n->GetComponent<AudioSource>()->loop);
   EXPECT_TRUE(n->GetComponent<Camera>()->isMain);
   EXPECT_EQ(n->GetComponent<Camera>()->pixelWidth, 720);
-  EXPECT_EQ(n->GetComponent<SkeletonAnimation>()->skeletonDataAsset, nullptr);
-  EXPECT_TRUE(n->GetComponent<SkeletonAnimation>()->loop);
-  EXPECT_FLOAT_EQ(n->GetComponent<Rigidbody2D>()->gravityScale, 1);
+  EXPECT_EQ(n->GetComponent<SkeletalFigure>()->data, nullptr);
+  EXPECT_TRUE(n->GetComponent<SkeletalFigure>()->loop);
+  EXPECT_FLOAT_EQ(n->GetComponent<Body2D>()->gravityScale, 1);
   EXPECT_FLOAT_EQ(n->GetComponent<DamageNumber>()->lifetime, 1);
 }
 

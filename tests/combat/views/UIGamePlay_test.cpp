@@ -166,7 +166,7 @@ TEST_F(BattleScreenTest, AKillShowsTheDeathRefillsTheHeroAndTheTimersCarryOver) 
   Step(4);
   fight().hero->hp = 10;
   fight().mon->hp = 1;
-  auto* skeleton = screen->mon->node()->Find("figure")->GetComponent<engine::SkeletonAnimation>();
+  auto* skeleton = screen->mon->node()->Find("figure")->GetComponent<engine::SkeletalFigure>();
   Step();  // the hero's blow kills
   EXPECT_EQ(skeleton->Current(0), "Dead");
   EXPECT_EQ(fight().hero->hp, fight().hero->mhp);

@@ -36,7 +36,7 @@ class ViewsTest : public ::testing::Test {
     screen->SetActive(true);
     hero = screen->Find("hero")->GetComponent<UICharacter>();
     mon = screen->Find("mon")->GetComponent<UICharacter>();
-    skeleton = screen->Find("mon/figure")->GetComponent<engine::SkeletonAnimation>();
+    skeleton = screen->Find("mon/figure")->GetComponent<engine::SkeletalFigure>();
     heroAnim = main->HeroController()->anim;
     ASSERT_TRUE(hero && mon && skeleton && heroAnim);
     frames.Step();  // every component has started
@@ -61,7 +61,7 @@ class ViewsTest : public ::testing::Test {
   engine::Node* screen = nullptr;
   UICharacter* hero = nullptr;
   UICharacter* mon = nullptr;
-  engine::SkeletonAnimation* skeleton = nullptr;
+  engine::SkeletalFigure* skeleton = nullptr;
   engine::Animator* heroAnim = nullptr;
 };
 
