@@ -11,8 +11,11 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
+#include "engine/StopSignals.h"
 #include "engine/Time.h"
 #include "framework/core/Main.h"
+#include "framework/economy/GameModel.h"
+#include "persistence/save/SaveDataModel.h"
 
 namespace GameApp {
 
@@ -97,6 +100,7 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& error) {
 }
 
 bool Boot(const AppOptions& opts, std::string& error) {
+  engine::StopSignals::Install();
   // The terminal shows the game: log lines go to the file, and to standard error only on request.
   engine::Log::SetEcho(opts.verbose);
   if (!opts.dataDir.empty()) engine::Files::SetDataDir(opts.dataDir);
@@ -121,15 +125,28 @@ bool Boot(const AppOptions& opts, std::string& error) {
   return true;
 }
 
+void SaveOnClose() {
+  if (GameModel::GameState == 3 && SaveDataModel::autoSave) SaveDataModel::SaveGame();
+}
+
 int RunHeadless(const AppOptions& opts) {
   ScriptRunner runner(opts.fps);
-  if (opts.script.empty()) return runner.Run(std::cin, std::cout, std::cerr, "stdin");
-  std::ifstream in(opts.script);
-  if (!in) {
-    std::cerr << "cannot read script " << opts.script << "\n";
-    return 2;
+  int code = 0;
+  if (opts.script.empty()) {
+    code = runner.Run(std::cin, std::cout, std::cerr, "stdin");
+  } else {
+    std::ifstream in(opts.script);
+    if (!in) {
+      std::cerr << "cannot read script " << opts.script << "\n";
+      return 2;
+    }
+    code = runner.Run(in, std::cout, std::cerr, opts.script);
   }
-  return runner.Run(in, std::cout, std::cerr, opts.script);
+  if (int sig = engine::StopSignals::Pending()) {
+    engine::Log::Info(std::string("stopped by ") + engine::StopSignals::Name(sig) + "; saving");
+    SaveOnClose();
+  }
+  return code;
 }
 
 int RunInteractive(const AppOptions& opts) { return Terminal::Run(opts.fps); }

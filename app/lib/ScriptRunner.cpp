@@ -9,6 +9,7 @@
 #include "engine/Application.h"
 #include "engine/Pointer.h"
 #include "engine/Scene.h"
+#include "engine/StopSignals.h"
 #include "engine/Time.h"
 #include "engine/Widgets.h"
 
@@ -38,7 +39,10 @@ bool ScriptRunner::Glob(const std::string& p, const std::string& t) {
 }
 
 bool ScriptRunner::Report(double done, double total, int frame) {
-  return !progress_ || (frame & 63) != 0 || progress_(done, total);
+  // With a progress callback its owner reads the stop signals (the terminal); else a stop
+  // signal stops the run.
+  if (progress_) return (frame & 63) != 0 || progress_(done, total);
+  return !engine::StopSignals::Pending();
 }
 
 bool ScriptRunner::Frames(int n) {
@@ -439,10 +443,12 @@ bool ScriptRunner::RunLine(const std::string& raw, std::ostream& out, std::strin
 int ScriptRunner::Run(std::istream& script, std::ostream& out, std::ostream& err, const std::string& name) {
   std::string line;
   int no = 0;
-  while (std::getline(script, line)) {
+  // A stop signal ends the script where it is (a read of the script it cuts short ends too).
+  while (!engine::StopSignals::Pending() && std::getline(script, line)) {
     ++no;
     std::string error;
     if (!RunLine(line, out, error)) {
+      if (engine::StopSignals::Pending()) return 0;
       err << name << ":" << no << ": " << error << "\n";
       static const char* screenSteps[] = {"expect", "absent", "until", "shows", "click", "refused", "toggle", "choose", "type"};
       if (std::any_of(std::begin(screenSteps), std::end(screenSteps),

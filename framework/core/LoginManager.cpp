@@ -54,7 +54,14 @@ void LoginManager::LoadGame() {
   UseServerSaveFile();
   const std::string& name = SaveDataModel::fileName.empty() ? std::string(SaveDataModel::DEFAULT_FILE)
                                                             : SaveDataModel::fileName;
-  gamefile = SaveDataModel::RealTxtFile(name).value_or("");
+  SaveDataModel::SaveFile save = SaveDataModel::FindSave(name);
+  if (save.kind == SaveDataModel::SaveFile::Kind::Unreadable) {
+    // There, but not readable: told like a damaged save, and never taken for a missing one.
+    gamefile.clear();
+    Alert::Show("数据异常，请重新开始游戏!");
+    return;
+  }
+  gamefile = std::move(save.text);
   if (gamefile.empty()) {
     NewGame();
     return;

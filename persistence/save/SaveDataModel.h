@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,17 +21,30 @@ class HeroVo;
 class MapVo;
 class SkillVo;
 
+// Identifies a file's content without reading it: a file that WriteAtomic replaced, or that
+// anything changed, has another one.
+struct SaveFileId {
+  bool exists = false;
+  uint64_t dev = 0, ino = 0;
+  int64_t size = 0, sec = 0, nsec = 0;
+  bool operator==(const SaveFileId&) const = default;
+};
+
 // The player's whole game in one local file per game server: one compact JSON object, UTF-8
 // with a byte-order mark, whose first key "vercode" holds the integrity code (the first 16 hex
 // digits of the MD5 of the text as it reads with the placeholder `RandCode()` in that slot).
 // Each model's state is one section of SaveSections, written in the fixed key order.
 //
-// Nothing is lost: a save is written to a temporary file, synced and renamed over the old one,
-// whose content is kept first as "<file>.bak"; a failed write leaves the old file as it was.
+// Nothing is lost: a save is written to a temporary file, synced and renamed over the old one;
+// a failed write leaves the old file as it was. The old content becomes "<file>.bak" only when it
+// is a save that loads, so a good backup is never replaced by a damaged file. Whatever else would
+// be lost is kept aside as "<file>.kept-<8 hex digits>" first: a file that fails to load, a file
+// that cannot be read at all (moved aside whole), an existing save and its backup that a game not
+// loaded from them is about to replace (a new game over an old save), the game the wipe empties.
 // A load checks the whole text (integrity code, JSON, every section) before any model is
-// touched, then restores the keys in file order. A file that fails to load is kept aside as
-// "<file>.kept-<8 hex digits>" before anything can overwrite it, and so is an existing save
-// that a game not loaded from it is about to replace (a new game over an old save).
+// touched, then restores the keys in file order. A file that is missing, empty or does not load
+// is loaded from its backup when that loads; one that is there but cannot be read is reported,
+// never replaced by a new game's save without being kept.
 class SaveDataModel : public Singleton<SaveDataModel> {
  public:
   static constexpr int32_t version = 10042;        // client version written into every save
@@ -75,8 +89,22 @@ class SaveDataModel : public Singleton<SaveDataModel> {
   // when the name is not plain or the write failed (the old file is then as it was).
   static bool SaveTxtFile(const std::string& name, const std::string& text);
   // The whole text of the named file of the persistent folder, a leading byte-order mark
-  // dropped; nothing when it does not exist or the name is not a plain file name.
+  // dropped; nothing when it does not exist, cannot be read or the name is not a plain file name.
   static std::optional<std::string> RealTxtFile(const std::string& name);
+  // What a game's save file offers to load: its text when it loads; else, when it is missing,
+  // empty or does not load, its backup's text when that loads (a damaged file is then kept
+  // aside); else the file's own text (empty: nothing to load). Unreadable when something is
+  // there that cannot be read (no permission, a folder, a device, too large): it is not loaded
+  // from the backup, and stays until a new game's first save moves it aside.
+  struct SaveFile {
+    enum class Kind { None, Text, Unreadable };
+    Kind kind = Kind::None;
+    std::string text;
+    std::string from;  // the file the text came from
+  };
+  static SaveFile FindSave(const std::string& name);
+  // Whether the text is a save that ReadGame would load (no model touched, nothing shown).
+  static bool Loads(const std::string& text);
   // Restores every model from a save text; true when the game is ready to start. A text that
   // fails the integrity check shows the alert "存档数据被破坏了！" (game state stays 1); one that
   // cannot be read sets the game state to 2. Either way no model is touched.
@@ -155,13 +183,28 @@ class SaveDataModel : public Singleton<SaveDataModel> {
  private:
   friend class Singleton<SaveDataModel>;
   SaveDataModel() = default;
-  // Keeps the named file's current content aside as "<name>.kept-<hash>" (once per content).
-  static bool KeepAside(const std::string& name, const std::string& text);
+  enum class Verdict { Ok, Damaged, Unreadable };
+  // The whole check of a load: the integrity code, the JSON and every section, queueing the
+  // restore steps in `load`; the reason in `error`, the code as the log may show it in *shownCode.
+  static Verdict CheckSave(const std::string& text, SaveLoad& load, std::string& error, std::string* shownCode = nullptr);
+  using FileId = SaveFileId;
+  static FileId IdOf(const std::string& name);
+  // The file still holds a save this process wrote or loaded.
+  static bool KnownGood(const std::string& name);
+  // Keeps whatever the named file holds aside as "<name>.kept-<hex>" (an empty file needs no
+  // keeping); false when it cannot be kept.
+  static bool KeepAsideIfAny(const std::string& name);
+  // Before the named file is replaced: a save that loads becomes the backup; anything else is
+  // kept aside. False when it cannot be kept.
+  static bool KeepBeforeReplacing(const std::string& name);
+  static void NoteRead(const std::string& name, const FileId& id, const std::string& text);
   static void KeepFailedLoad(const std::string& text);
 
   static inline std::string origin_;        // the file the game in memory was loaded from or saved to
   static inline std::string lastReadName_;  // the file RealTxtFile read last, and its text's digest
   static inline std::string lastReadDigest_;
+  static inline FileId lastReadId_;
+  static inline std::map<std::string, FileId> goodFiles_;  // files known to hold a save that loads
   // Between tests (test support only): the static values of this class as at start-up.
   static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
     game_file_new.clear();
@@ -172,5 +215,7 @@ class SaveDataModel : public Singleton<SaveDataModel> {
     origin_.clear();
     lastReadName_.clear();
     lastReadDigest_.clear();
+    lastReadId_ = {};
+    goodFiles_.clear();
   });
 };

@@ -1,12 +1,14 @@
 #include "persistence/save/SaveDataModel.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/StopSignals.h"
 #include "engine/Time.h"
 #include "combat/stages/MapModel.h"
 #include "framework/adverts/AdvertModel.h"
@@ -548,16 +550,26 @@ TEST_F(SaveTest, ThePreviousSaveIsKeptAsTheBackup) {
   EXPECT_EQ(GameModel::Ist().gold, 2);
 }
 
+// A file-size limit (ulimit -f) fails the write like a full disk: SIGXFSZ does not end the game.
 TEST_F(SaveTest, AFailedWriteLeavesTheOldFileAndReportsNothingWritten) {
+  engine::StopSignals::Install();
   GameModel::Ist().gold = 1;
   ASSERT_GT(SaveDataModel::SaveGame(), 0);
   const std::string old = Raw("qorpgvesk.json");
   const int32_t count = SaveDataModel::saveCount;
-  std::filesystem::create_directory(dir.path / "qorpgvesk.json.tmp");  // the temporary file cannot be made
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 64;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   GameModel::Ist().gold = 2;
-  EXPECT_EQ(SaveDataModel::SaveGame(), 0);
+  const int32_t written = SaveDataModel::SaveGame();
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_EQ(written, 0);
   EXPECT_EQ(SaveDataModel::saveCount, count);
   EXPECT_EQ(Raw("qorpgvesk.json"), old);
+  for (const std::string& f : FilesStartingWith("qorpgvesk.json."))
+    EXPECT_FALSE(f.ends_with(".tmp")) << f << ": no temporary file is left";
 }
 
 TEST_F(SaveTest, ANewGameOverAnExistingSaveKeepsTheOldFile) {
