@@ -19,6 +19,8 @@ REGISTER_COMPONENT(AdSdkPlayer);
 
 namespace {
 
+const TemplatePath kAdvertTemplate("AdSdk/RewardVideo");
+
 struct Unit {
   std::string placementId;
   std::optional<std::string> ecpm;
@@ -271,7 +273,7 @@ void AdManager::ShowRewardVideoAd(std::shared_ptr<RewardAdInteractionListener> l
     return fail(40022, "show failed");
   }
   Node* host = s.activity ? s.activity() : nullptr;
-  Node* window = host ? Templates::Load("AdSdk/RewardVideo", host) : nullptr;
+  Node* window = host ? Templates::Load(kAdvertTemplate, host) : nullptr;
   AdSdkPlayer* player = window ? window->GetComponent<AdSdkPlayer>() : nullptr;
   if (!player) {
     if (window) Node::Destroy(window);

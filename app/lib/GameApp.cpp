@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "app/lib/ScriptRunner.h"
 #include "app/lib/Terminal.h"
@@ -14,6 +15,7 @@
 #include "engine/StopSignals.h"
 #include "engine/Time.h"
 #include "framework/core/Main.h"
+#include "framework/data/DataCheck.h"
 #include "framework/economy/GameModel.h"
 #include "persistence/save/SaveDataModel.h"
 
@@ -108,7 +110,10 @@ bool Boot(const AppOptions& opts, std::string& error) {
   const std::string logPath = engine::Files::PersistentDir() + "/" + kLogFile;
   if (!engine::Log::OpenFile(logPath)) std::cerr << "idlerpg: cannot write the log file " << logPath << "\n";
   engine::Files::RemoveLeftoverTemps();
-  engine::Settings::LoadDefaults();
+  if (!engine::Settings::LoadDefaults()) {
+    error = "cannot read the settings file " + engine::Files::DataDir() + "/settings.json (see " + logPath + ")";
+    return false;
+  }
   for (auto& f : opts.settingsFiles)
     if (!engine::Settings::LoadOverride(f, error)) return false;
   for (auto& a : opts.settingsArgs)
@@ -119,6 +124,15 @@ bool Boot(const AppOptions& opts, std::string& error) {
     return false;
   }
   engine::Time::SetFixedDeltaTime(static_cast<float>(step));
+  // Data the game cannot rely on stops it before any screen: every fault named (file, row,
+  // column; template).
+  std::ostringstream faults;
+  if (DataCheck(engine::Files::DataDir(), faults, DataCheckScope::StartUp) != 0) {
+    error = "the game data in " + engine::Files::DataDir() + " cannot be used:\n" + faults.str();
+    if (!error.empty() && error.back() == '\n') error.pop_back();
+    engine::Log::Error(error);
+    return false;
+  }
   // Keys for the server and the save come from the secure source and stay random.
   if (opts.seeded) engine::Random::SetSource(std::make_unique<engine::MersenneRandom>(opts.seed));
   Main::BuildScene(true);

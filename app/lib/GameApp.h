@@ -28,8 +28,10 @@ inline constexpr const char* kLogFile = "idlerpg.log";
 bool ParseArgs(int argc, char** argv, AppOptions& opts, std::string& error);
 std::string Usage();
 // Sets up the engine (the stop signals, folders, the log file, settings, fixed step), removes the temporary
-// files of writes a killed process left unfinished, and builds the game's scene. False with a
-// message when a settings file or override is bad.
+// files of writes a killed process left unfinished, checks the game data (tables, references and
+// templates, as --check-data does for what play relies on) and builds the game's scene. False
+// with a message when a settings file or override is bad or cannot be read, or when the data has
+// faults (each named).
 bool Boot(const AppOptions& opts, std::string& error);
 // The save of a game being closed (quit, the end of the input, a stop signal): in game, unless
 // the hidden wipe turned saving off.

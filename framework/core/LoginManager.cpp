@@ -1,6 +1,7 @@
 #include "framework/core/LoginManager.h"
 
 #include "combat/stages/MapModel.h"
+#include "engine/Template.h"
 #include "engine/Time.h"
 #include "framework/core/Main.h"
 #include "framework/core/ResourceManager.h"
@@ -19,8 +20,12 @@
 #include "persistence/save/SaveDataModel.h"
 #include "persistence/server/GameService.h"
 
+namespace {
+const engine::TemplatePath kLoginTemplate("UI/Login/UILogin");
+}  // namespace
+
 void LoginManager::OpenUILogin() {
-  ResourceManager::Ist().OpenWindow(login, "UI/Login/UILogin", Main::Ist() ? Main::Ist()->msgLayer : nullptr);
+  ResourceManager::Ist().OpenWindow(login, kLoginTemplate, Main::Ist() ? Main::Ist()->msgLayer : nullptr);
 }
 
 void LoginManager::NewGame() {
