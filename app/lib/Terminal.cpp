@@ -126,7 +126,9 @@ std::string ControlState(const Entry& e) {
 
 }  // namespace
 
-std::string Render(const std::string& s, bool colour) {
+std::string Render(const std::string& rich, bool colour) {
+  // Text from a file may hold control characters: they are shown, never sent.
+  const std::string s = UiScreen::EscapeControls(rich, true);
   if (!colour) return engine::Text::StripTags(s);
   std::string out;
   std::vector<std::string> colours;
@@ -580,7 +582,7 @@ class Player {
     answer_ = std::move(lines);
     answerOffset_ = 0;
     if (!full_) {
-      for (auto& l : answer_) std::cout << l << "\n";
+      for (auto& l : answer_) std::cout << UiScreen::EscapeControls(l, false) << "\n";
       std::cout.flush();
     }
   }
