@@ -12,11 +12,12 @@ ARGS ?=
 setup:
 	@./scripts/setup.sh
 
+# The test builds treat warnings as errors.
 build: setup
-	@./scripts/build.sh $(BUILD) $(JOBS) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@./scripts/build.sh $(BUILD) $(JOBS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIDLERPG_WERROR=ON
 
 build-asan: setup
-	@./scripts/build.sh $(ASAN_BUILD) $(JOBS) -DCMAKE_BUILD_TYPE=Debug -DIDLERPG_SANITIZE=ON -DIDLERPG_BENCH=OFF
+	@./scripts/build.sh $(ASAN_BUILD) $(JOBS) -DCMAKE_BUILD_TYPE=Debug -DIDLERPG_SANITIZE=ON -DIDLERPG_BENCH=OFF -DIDLERPG_WERROR=ON
 
 run: setup
 	@./scripts/build.sh $(BUILD) $(JOBS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -- idlerpg
