@@ -181,7 +181,7 @@ int RunInteractive(const AppOptions& opts) {
   const auto frame = std::chrono::duration<double>(1.0 / opts.fps);
   // Quitting saves the game as closing it does.
   auto quit = [] {
-    if (GameModel::GameState == 3) SaveDataModel::SaveGame();
+    if (GameModel::GameState == GAME_STATE::in_game) SaveDataModel::SaveGame();
     return 0;
   };
   while (true) {

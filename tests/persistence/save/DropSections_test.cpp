@@ -21,7 +21,7 @@ TEST_F(SaveTest, TheLootBagAndItsDayStampComeBack) {
 
   DropModel::Ist().list.clear();
   DropModel::ts = 0;
-  GameModel::GameState = 0;
+  GameModel::GameState = GAME_STATE::no_game;
   ASSERT_TRUE(SaveDataModel::ReadGame(text));
   ASSERT_EQ(DropModel::Ist().list.size(), 2u);
   EXPECT_EQ(DropModel::ts, 1700000000);
@@ -31,7 +31,7 @@ TEST_F(SaveTest, TheLootBagAndItsDayStampComeBack) {
   ASSERT_NE(DropModel::Ist().list[1]->gvo, nullptr);
   EXPECT_EQ(DropModel::Ist().list[1]->gvo->num, 250);
 
-  GameModel::GameState = 0;
+  GameModel::GameState = GAME_STATE::no_game;
   std::string damaged = text;
   damaged.replace(damaged.find("\"gvo\":null"), 10, "\"gvo\":7");
   EXPECT_FALSE(SaveDataModel::ReadGame(damaged));

@@ -19,7 +19,7 @@ TEST_F(SaveTest, WaitingOfflineRewardsAndOnlineCountersComeBack) {
 
   GuajiModel::Ist().offlinelist.clear();
   GuajiModel::totaltime = GuajiModel::ts = GuajiModel::dailytime = GuajiModel::dailyreward = 0;
-  GameModel::GameState = 0;
+  GameModel::GameState = GAME_STATE::no_game;
   ASSERT_TRUE(SaveDataModel::ReadGame(text));
   ASSERT_EQ(GuajiModel::Ist().offlinelist.size(), 1u);
   EXPECT_EQ(GuajiModel::Ist().offlinelist[0]->gvo->num, 900);

@@ -50,7 +50,7 @@ class PlayedGameTest : public ::testing::Test {
     frames.Step();
     ConfigManager::servercode = "default";
     LoginManager::Ist().NewGame();
-    ASSERT_EQ(GameModel::GameState, 3);
+    ASSERT_EQ(GameModel::GameState, GAME_STATE::in_game);
     Play();
   }
 
@@ -107,7 +107,7 @@ class PlayedGameTest : public ::testing::Test {
     MapModel::boss_id = 0;
     MapModel::Ist().UpdateFtime(501, 0, 0);
     AutoIncrement::GoodsId = 0;
-    GameModel::GameState = 0;
+    GameModel::GameState = GAME_STATE::no_game;
   }
 
   std::string Saved() {
@@ -128,7 +128,7 @@ TEST_F(PlayedGameTest, ALoadedGameComesBackWholeAndSavesTheSameTextApartFromCloc
 
   FreshProcessState();
   LoginManager::Ist().LoadGame();
-  ASSERT_EQ(GameModel::GameState, 3);
+  ASSERT_EQ(GameModel::GameState, GAME_STATE::in_game);
 
   const auto& h = *HeroModel::Ist().data;
   EXPECT_NE(&h, hero.get());
@@ -192,7 +192,7 @@ TEST_F(PlayedGameTest, ARejectedSaveLeavesTheHeroAndTheEquipmentAsTheyWere) {
   late = savecheck::Reseal(late);
 
   for (const std::string* text : {&changed, &late}) {
-    GameModel::GameState = 0;
+    GameModel::GameState = GAME_STATE::no_game;
     EXPECT_FALSE(SaveDataModel::ReadGame(*text));
     EXPECT_EQ(HeroModel::Ist().data, hero);
     EXPECT_EQ(Items(), items);
@@ -201,7 +201,7 @@ TEST_F(PlayedGameTest, ARejectedSaveLeavesTheHeroAndTheEquipmentAsTheyWere) {
   }
   ASSERT_NE(Alert::ist, nullptr);
   EXPECT_EQ(Alert::ist->msg->text, "存档数据被破坏了！");
-  EXPECT_EQ(GameModel::GameState, 2) << "the resealed one is unreadable";
+  EXPECT_EQ(GameModel::GameState, GAME_STATE::unreadable) << "the resealed one is unreadable";
 }
 
 // Records at the ends of their fields' ranges; the hero is then recomputed with its equipment

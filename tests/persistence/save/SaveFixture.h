@@ -19,8 +19,8 @@
 #include "tests/persistence/save/SaveCheck.h"
 #include "tests/support/TestSupport.h"
 
-// A game in play (state 3) on the default server, saving into a fresh folder, with the
-// templates of the alert at hand.
+// A game in play (GAME_STATE::in_game) on the default server, saving into a fresh folder, with
+// the templates of the alert at hand.
 class SaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -29,7 +29,7 @@ class SaveTest : public ::testing::Test {
     testsupport::UseShippedData();
     Main::BuildScene();
     ConfigManager::servercode = "default";
-    GameModel::GameState = 3;
+    GameModel::GameState = GAME_STATE::in_game;
     oldSink = engine::Log::SetSink([this](engine::LogLevel, const std::string& m) { log.push_back(m); });
   }
   void TearDown() override { engine::Log::SetSink(oldSink); }
@@ -84,7 +84,7 @@ class RecordReadTest : public SaveTest {
     for (const char* c : cases) {
       SCOPED_TRACE(c);
       EXPECT_FALSE(savecheck::LoadLeavesModelsOnFailure(savecheck::Placeholder("," + valid + c)));
-      EXPECT_EQ(GameModel::GameState, 2);
+      EXPECT_EQ(GameModel::GameState, GAME_STATE::unreadable);
     }
   }
 };
