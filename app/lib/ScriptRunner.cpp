@@ -241,7 +241,7 @@ std::string Resolve(const std::string& base, const std::string& file) {
 }  // namespace
 
 bool ScriptRunner::SaveFixture(const std::string& file, std::string& error) {
-  if (GameModel::GameState != 3) {
+  if (GameModel::GameState != GAME_STATE::in_game) {
     error = "save: no game is running";
     return false;
   }
@@ -258,7 +258,7 @@ bool ScriptRunner::SaveFixture(const std::string& file, std::string& error) {
 }
 
 bool ScriptRunner::LoadFixture(const std::string& file, std::string& error) {
-  if (GameModel::GameState != 0) {
+  if (GameModel::GameState != GAME_STATE::no_game) {
     error = "load: a game is already entered; load before pressing 进入游戏";
     return false;
   }

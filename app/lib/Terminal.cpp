@@ -407,7 +407,7 @@ class Player {
 
   int Quit(bool save = true) {
     // Quitting saves the game as closing it does.
-    if (save && GameModel::GameState == 3) SaveDataModel::SaveGame();
+    if (save && GameModel::GameState == GAME_STATE::in_game) SaveDataModel::SaveGame();
     Restore();
     return 0;
   }

@@ -89,7 +89,7 @@ void Main::Update() {
 }
 
 void Main::UpdatePlayer(float t) {
-  if (GameModel::GameState != 3 || !SaveDataModel::autoSave) return;
+  if (GameModel::GameState != GAME_STATE::in_game || !SaveDataModel::autoSave) return;
   udate_time -= t;
   if (udate_time > 0) return;
   udate_time = 180;
@@ -103,7 +103,7 @@ void Main::UpdatePlayer(float t) {
 }
 
 void Main::OnApplicationPause(bool) {
-  if (GameModel::GameState != 3) return;
+  if (GameModel::GameState != GAME_STATE::in_game) return;
   auto delay = TimerModel::Ist().Delay(500);
   delay->Event_Time.Add(this, &Main::DelayReward);
 }

@@ -78,8 +78,8 @@ class SaveDataModel : public Singleton<SaveDataModel> {
   // dropped; nothing when it does not exist or the name is not a plain file name.
   static std::optional<std::string> RealTxtFile(const std::string& name);
   // Restores every model from a save text; true when the game is ready to start. A text that
-  // fails the integrity check shows the alert "存档数据被破坏了！" (game state stays 1); one that
-  // cannot be read sets the game state to 2. Either way no model is touched.
+  // fails the integrity check shows the alert "存档数据被破坏了！" (the game state stays
+  // reading); one that cannot be read sets it to unreadable. Either way no model is touched.
   static bool ReadGame(const std::string& text);
   // The hidden wipe: autosave off, the default save file emptied, then the application quits.
   static void DeleteData();

@@ -163,7 +163,7 @@ TEST_F(RunnerTest, LoadAndSaveStepsRefuseWhatWouldLoseASave) {
   EXPECT_EQ(testsupport::ReadBytes(target), "{\"vercode\":\"x\"}");
   EXPECT_EQ(Run("load fixture.json\n"), 1) << "a second load would replace the first";
   EXPECT_TRUE(Err("load: the save folder already holds qorpgvesk.json")) << err.str();
-  GameModel::GameState = 3;
+  GameModel::GameState = GAME_STATE::in_game;
   EXPECT_EQ(Run("load fixture.json\n"), 1);
   EXPECT_TRUE(Err("load: a game is already entered")) << err.str();
 }

@@ -9,11 +9,15 @@
 #include "engine/Node.h"
 #include "engine/Random.h"
 #include "engine/Widgets.h"
+#include "framework/economy/GameModel.h"
 
 namespace engine {
 // Readable points in test failures.
 inline void PrintTo(const Vec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
 }  // namespace engine
+
+// Test failures print a game state by its number.
+inline void PrintTo(GAME_STATE s, std::ostream* os) { *os << static_cast<int>(s); }
 
 namespace testsupport {
 

@@ -84,7 +84,7 @@ TEST_F(ClockFixture, PollsAboutOnceASecondFromOneSecondAfterLaunchWhileNoGameRun
     if (engine::Http::Pending() > before) sentAt.push_back(frame);
   }
   EXPECT_EQ(sentAt, (std::vector<int>{5, 10}));  // ft must fall below 0, not reach it
-  GameModel::GameState = 1;
+  GameModel::GameState = GAME_STATE::reading;
   float ft = ServerTime::ft;
   size_t pending = engine::Http::Pending();
   for (int i = 0; i < 20; ++i) ServerTime::UpdateClock(0.25f);
@@ -184,11 +184,11 @@ TEST_F(ClockFixture, AnswerAfterALoadedSaveMovedTheClockIsIgnored) {
   PointAt(server.BaseUrl());
   engine::Settings::Set("http.timeoutMs", 5000);
   ASSERT_TRUE(Run([&] { return server.InFlight() >= 1; }));
-  GameModel::GameState = 1;  // the save is being read
+  GameModel::GameState = GAME_STATE::reading;  // the save is being read
   ServerTime::ApplySavedTime(1800000000);
   EXPECT_EQ(ServerTime::NowTime(), 1800000000);
   int32_t moved = ServerTime::time;
-  GameModel::GameState = 3;
+  GameModel::GameState = GAME_STATE::in_game;
   server.ReleaseHanging();
   ASSERT_TRUE(Run([&] { return engine::Http::Pending() == 0; }));
   EXPECT_EQ(ServerTime::time, moved);
