@@ -12,10 +12,6 @@ using nlohmann::ordered_json;
 constexpr size_t kMaxTrackFields = 64;
 constexpr size_t kMaxTrackValue = 4096;
 
-GameServer::Handler PostOnly(GameServer::Handler h) {
-  return [h = std::move(h)](const Request& r) { return r.method == "POST" ? h(r) : Reply::Text("method not allowed", 405); };
-}
-
 int64_t ParseInt(const std::string& text) {
   int64_t v = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -37,12 +33,17 @@ ordered_json LevelBands(const std::string& text) {
 }  // namespace
 
 void GameServer::AddProtocolEndpoints() {
+  EndpointRules form;
+  form.needsAid = true;
+  EndpointRules get;
+  get.method = "GET";
+
   // The machine's clock (with the offset), as decimal Unix seconds.
-  AddEndpoint("/timestamp.php", PostOnly([this](const Request&) { return Reply::Text(std::to_string(Now())); }));
+  AddEndpoint("/timestamp.php", [this](const Request&) { return Reply::Text(std::to_string(Now())); });
 
   // The server list and the switches that come with it.
   AddEndpoint(
-      std::string(kBase) + "/server_info.php", PostOnly([this](const Request&) {
+      std::string(kBase) + "/server_info.php", [this](const Request&) {
         Storage& db = storage();
         ordered_json list = ordered_json::array();
         for (const ServerRow& s : db.Servers())
@@ -56,12 +57,12 @@ void GameServer::AddProtocolEndpoints() {
         r["openmail"] = db.ConfigInt("openmail");
         r["remoteacv"] = db.ConfigInt("remoteacv");
         return Reply::Json(std::move(r));
-      }),
-      {}, true);
+      },
+      form);
 
   // The server check: the chosen server's state, versions, world level and upload switches.
   AddEndpoint(
-      std::string(kBase) + "/server.php", PostOnly([this](const Request& req) {
+      std::string(kBase) + "/server.php", [this](const Request& req) {
         Storage& db = storage();
         int32_t state = 0;
         if (const std::string* code = req.Field("server"))
@@ -76,12 +77,13 @@ void GameServer::AddProtocolEndpoints() {
         r["pd"] = db.ConfigInt("pd");
         r["sd"] = db.ConfigInt("sd");
         return Reply::Json(std::move(r));
-      }),
-      {}, true);
+      },
+      form);
 
   // The log service's web tracking: one GET per record, the record in the query.
-  AddEndpoint("/logstores/vexlog/track", [this](const Request& req) {
-    if (req.method != "GET") return Reply::Text("method not allowed", 405);
+  AddEndpoint(
+      "/logstores/vexlog/track",
+      [this](const Request& req) {
     const std::string* api = req.Field("APIVersion");
     if (!api || *api != "0.6.0" || req.fields.size() > kMaxTrackFields) return Reply::Text("bad request", 400);
     ordered_json fields = ordered_json::object();
@@ -94,7 +96,8 @@ void GameServer::AddProtocolEndpoints() {
     std::string text = fields.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
     if (!storage().AddTrack({Now(), "vexlog", type ? ParseInt(*type) : 0, text})) return Reply::Text("unavailable", 503);
     return Reply::Text("");
-  });
+      },
+      get);
 }
 
 }  // namespace gameserver

@@ -42,9 +42,28 @@ std::string Md5Of(const std::vector<std::string>& values, const std::string& sal
 
 struct Endpoint {
   GameServer::Handler handler;
-  std::vector<std::string> signedFields;
-  bool needsAid = false;
+  EndpointRules rules;
 };
+
+namespace {
+
+// The frame's checks, then the endpoint.
+Reply Dispatch(const Endpoint& ep, const Request& in, const GameServer& server) {
+  const EndpointRules& rules = ep.rules;
+  if (!ep.handler) return Reply::Text("not found", 404);
+  if (!rules.method.empty() && in.method != rules.method) return Reply::Text("method not allowed", 405);
+  if (rules.needsAid && (!in.Field("aid") || *in.Field("aid") != server.config().appId))
+    return Reply::Text("refused", 403);
+  if (!rules.signedFields.empty()) {
+    std::vector<std::string> values;
+    for (const auto& name : rules.signedFields) values.push_back(in.Field(name) ? *in.Field(name) : std::string());
+    const std::string* mkey = in.Field("mkey");
+    if (!mkey || !engine::Digest::EqualConstantTime(*mkey, server.Signature(values))) return Reply::Text("refused", 403);
+  }
+  return ep.handler(in);
+}
+
+}  // namespace
 
 struct GameServer::Impl {
   httplib::Server http;
@@ -84,10 +103,9 @@ int64_t GameServer::Now() const {
   return std::chrono::duration_cast<std::chrono::seconds>(now).count() + offset_.load();
 }
 
-void GameServer::AddEndpoint(const std::string& path, Handler handler, std::vector<std::string> signedFields,
-                             bool needsAid) {
+void GameServer::AddEndpoint(const std::string& path, Handler handler, EndpointRules rules) {
   std::lock_guard<std::mutex> lk(impl_->mutex);
-  impl_->endpoints[path] = Endpoint{std::move(handler), std::move(signedFields), needsAid};
+  impl_->endpoints[path] = Endpoint{std::move(handler), std::move(rules)};
 }
 
 void GameServer::SetFault(Fault f) {
@@ -141,8 +159,9 @@ bool GameServer::Start(std::string& error) {
   i.http.set_payload_max_length(kMaxRequestBytes);
   i.http.set_read_timeout(5, 0);
   i.http.set_write_timeout(5, 0);
-  i.http.set_keep_alive_max_count(20);
-  i.http.set_keep_alive_timeout(2);
+  // One request per connection: the game sends a few a minute, and stopping never waits for an
+  // idle connection.
+  i.http.set_keep_alive_max_count(1);
 
   auto serve = [this](const httplib::Request& req, httplib::Response& res) {
     Impl& im = *impl_;
@@ -151,6 +170,8 @@ bool GameServer::Start(std::string& error) {
     Request in;
     in.method = req.method;
     in.path = req.path;
+    in.target = req.target;
+    in.body = req.body;
     for (auto& [k, v] : req.params) in.fields.emplace(k, v);
 
     std::unique_lock<std::mutex> lk(im.mutex);
@@ -173,20 +194,10 @@ bool GameServer::Start(std::string& error) {
     size_t oversize = im.oversizeBytes;
     lk.unlock();
 
-    Reply out;
-    if (!ep.handler) {
-      out = Reply::Text("not found", 404);
-    } else if (ep.needsAid && (!in.Field("aid") || *in.Field("aid") != config_.appId)) {
-      out = Reply::Text("refused", 403);
-    } else if (!ep.signedFields.empty()) {
-      std::vector<std::string> values;
-      for (const auto& name : ep.signedFields) values.push_back(in.Field(name) ? *in.Field(name) : std::string());
-      const std::string* mkey = in.Field("mkey");
-      if (!mkey || !engine::Digest::EqualConstantTime(*mkey, Signature(values))) out = Reply::Text("refused", 403);
-      else out = ep.handler(in);
-    } else {
-      out = ep.handler(in);
-    }
+    // A broken server answers before anything runs; a replay repeats the last answer instead.
+    bool broken = f == Fault::Error || f == Fault::Garbage || f == Fault::Oversize ||
+                  (f == Fault::Replay && !previous.empty());
+    Reply out = broken ? Reply::Text("") : Dispatch(ep, in, *this);
 
     if (f == Fault::WrongAuthenticator && out.json && out.json->is_object()) {
       auto t = out.json->find("tastws");
@@ -198,7 +209,7 @@ bool GameServer::Start(std::string& error) {
     }
     std::string body = out.json ? out.json->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) : out.text;
     std::string type = out.json ? "application/json; charset=utf-8" : "text/plain; charset=utf-8";
-    if (out.status == 200 && ep.handler) {
+    if (!broken && out.status == 200 && ep.handler) {
       lk.lock();
       im.lastBodies[in.path] = body;
       lk.unlock();
@@ -216,7 +227,10 @@ bool GameServer::Start(std::string& error) {
         type = "text/plain";
         break;
       case Fault::Replay:
-        if (!previous.empty()) body = previous;
+        if (!previous.empty()) {
+          body = previous;
+          type = "application/json; charset=utf-8";
+        }
         break;
       case Fault::Oversize: {
         std::string pad = "{\"pad\":\"";

@@ -43,6 +43,8 @@ enum class Fault {
 struct Request {
   std::string method;
   std::string path;
+  std::string target;  // path and query as sent
+  std::string body;    // as sent (a form body keeps its field order)
   std::map<std::string, std::string> fields;
   const std::string* Field(const std::string& name) const {
     auto it = fields.find(name);
@@ -69,6 +71,16 @@ struct Reply {
   }
 };
 
+// What the frame checks before an endpoint runs: the method (405 otherwise; empty for any),
+// the application id as "aid" (403 otherwise), and, with signed fields, that "mkey" is the
+// signature of those fields' values in that order, a missing field counting as empty (403
+// otherwise).
+struct EndpointRules {
+  std::string method = "POST";
+  bool needsAid = false;
+  std::vector<std::string> signedFields;
+};
+
 // The game server: the client's protocol over HTTP on 127.0.0.1, data in SQLite.
 //
 // The frame: game-server operations live under "/tovakmir"; a request must carry the
@@ -92,11 +104,8 @@ class GameServer {
   int port() const { return port_; }
   std::string BaseUrl() const;  // "http://127.0.0.1:PORT"
 
-  // An endpoint at the exact path. With signedFields, "mkey" must be the signature of those
-  // fields' values in that order (a missing field counts as empty) or the request is refused
-  // with 403. With needsAid, "aid" must be the application id.
-  void AddEndpoint(const std::string& path, Handler handler, std::vector<std::string> signedFields = {},
-                   bool needsAid = false);
+  // An endpoint at the exact path; a later one at the same path replaces it.
+  void AddEndpoint(const std::string& path, Handler handler, EndpointRules rules = EndpointRules());
 
   // The signature of values with the request salt, and the reply authenticator with the reply
   // salt: MD5 of the values concatenated and the salt, as lower-case hex.

@@ -8,12 +8,16 @@
 #include "framework/economy/GameModel.h"
 #include "persistence/save/SaveDataModel.h"
 
+TapSDKModel::TapSDKModel() : client_ID(engine::Settings::String("store.clientId")) {}
+
 void TapSDKModel::Init() {
   client_ID = engine::Settings::String("store.clientId");
-  auto& tick = TimerModel::Ist().Timer(360000)->Event_Time;
-  tick.Remove(this, &TapSDKModel::TapDBInit);
-  tick.Add(this, &TapSDKModel::TapDBInit);
-  Login();
+  if (!analyticsStarted) {
+    auto& tick = TimerModel::Ist().Timer(360000)->Event_Time;
+    tick.Remove(this, &TapSDKModel::TapDBInit);
+    tick.Add(this, &TapSDKModel::TapDBInit);
+  }
+  if (!loggedIn) Login();
 }
 
 void TapSDKModel::Login() {
@@ -56,4 +60,5 @@ void TapSDKModel::TapDBInit() {
   engine::StoreSdk::InitAnalytics({client_ID, engine::Settings::String("store.channel"),
                                    std::to_string(SaveDataModel::version), true});
   TimerModel::Ist().Timer(360000)->Event_Time.Remove(this, &TapSDKModel::TapDBInit);
+  analyticsStarted = true;
 }

@@ -14,13 +14,14 @@
 #include "framework/data/ConfigManager.h"
 #include "framework/economy/GameModel.h"
 #include "tests/support/StandInServer.h"
+#include "tests/support/TestGameServer.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
-using testsupport::Fault;
-using testsupport::StandInTimeServer;
+using gameserver::Fault;
+using testsupport::TestGameServer;
 
-// The clock placed in the scene, pointed at a stand-in time server, recording its events.
+// The clock placed in the scene, pointed at the game server's time endpoint, recording its events.
 class ClockFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -90,7 +91,8 @@ TEST_F(ClockFixture, PollsAboutOnceASecondFromOneSecondAfterLaunchWhileNoGameRun
 }
 
 TEST_F(ClockFixture, FirstAnswerSetsTheClockOnceAndPollingStops) {
-  StandInTimeServer server;
+  TestGameServer server;
+  server.SetClock(1700000000);
   PointAt(server.BaseUrl());
   ASSERT_TRUE(Run([&] { return ServerTime::webTime; }));
   EXPECT_GE(ServerTime::time, 1700000000);
@@ -100,7 +102,7 @@ TEST_F(ClockFixture, FirstAnswerSetsTheClockOnceAndPollingStops) {
   for (auto& r : server.Requests()) {
     EXPECT_EQ(r.method, "POST");
     EXPECT_EQ(r.path, "/timestamp.php");
-    EXPECT_EQ(r.params["uskey"], "device-key-1");
+    EXPECT_EQ(r.fields["uskey"], "device-key-1");
   }
   ASSERT_TRUE(Run([&] { return engine::Http::Pending() == 0; }));
   int sent = server.RequestCount();
@@ -113,7 +115,7 @@ TEST_F(ClockFixture, FirstAnswerSetsTheClockOnceAndPollingStops) {
 }
 
 TEST_F(ClockFixture, LateAnswersWhileFramesRunTheFirstWinsAndLaterOnesChangeNothing) {
-  StandInTimeServer server;
+  TestGameServer server;
   server.SetFault(Fault::Slow);
   server.SetDelayMs(300);
   engine::Settings::Set("http.timeoutMs", 5000);
@@ -139,7 +141,7 @@ TEST_F(ClockFixture, LateAnswersWhileFramesRunTheFirstWinsAndLaterOnesChangeNoth
 }
 
 TEST_F(ClockFixture, AnswerAfterALoadedSaveMovedTheClockIsIgnored) {
-  StandInTimeServer server;
+  TestGameServer server;
   server.SetFault(Fault::Hang);
   PointAt(server.BaseUrl());
   engine::Settings::Set("http.timeoutMs", 5000);
@@ -157,7 +159,7 @@ TEST_F(ClockFixture, AnswerAfterALoadedSaveMovedTheClockIsIgnored) {
 }
 
 TEST_F(ClockFixture, NoAnswerKeepsCountingFromLaunchReportsErrorsAndKeepsPolling) {
-  StandInTimeServer server;
+  TestGameServer server;
   server.SetFault(Fault::Hang);
   PointAt(server.BaseUrl());
   // Frames keep running while the server holds requests, and each time-out is reported.
@@ -176,7 +178,7 @@ TEST_F(ClockFixture, RefusedConnectionsAndErrorStatusesRaiseTheErrorEventAndPoll
   ASSERT_TRUE(Run([&] { return errors >= 3; }));
   EXPECT_FALSE(ServerTime::webTime);
 
-  StandInTimeServer server;
+  TestGameServer server;
   server.SetFault(Fault::Error);
   PointAt(server.BaseUrl());
   int before = errors;
@@ -186,7 +188,7 @@ TEST_F(ClockFixture, RefusedConnectionsAndErrorStatusesRaiseTheErrorEventAndPoll
 }
 
 TEST_F(ClockFixture, GarbageAnswersHaveNoEffectUntilARealAnswerComes) {
-  StandInTimeServer server;
+  TestGameServer server;
   PointAt(server.BaseUrl());
   server.SetFault(Fault::Garbage);
   ASSERT_TRUE(Run([&] { return server.RequestCount() >= 3 && engine::Http::Pending() == 0; }));
@@ -194,7 +196,7 @@ TEST_F(ClockFixture, GarbageAnswersHaveNoEffectUntilARealAnswerComes) {
   EXPECT_EQ(ServerTime::time, 0);
   EXPECT_EQ(errors, 0);
   EXPECT_TRUE(taken.empty());
-  server.SetFault(testsupport::Fault::None);
+  server.SetFault(Fault::None);
   ASSERT_TRUE(Run([&] { return ServerTime::webTime; }));
   EXPECT_EQ(taken.size(), 1u);
 }
