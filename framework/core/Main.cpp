@@ -17,6 +17,7 @@
 #include "persistence/login/TapSDKModel.h"
 #include "persistence/save/SaveDataModel.h"
 #include "persistence/server/GameService.h"
+#include "persistence/tracking/LogService.h"
 
 namespace {
 constexpr float kRefWidth = 720, kRefHeight = 1280;
@@ -41,6 +42,8 @@ Main* Main::BuildScene(bool boot) {
   maskNode->isRect = true;
   maskNode->size = canvas->size;
   canvas->AddComponent<ServerTime>();
+  canvas->AddComponent<GameService>();
+  canvas->AddComponent<LogService>();
   Main* m = canvas->AddComponent<Main>(boot);
   // The battle screen is part of the scene, at the bottom of the scene layer, hidden until a
   // game starts; the hero figure is the one in it.

@@ -19,6 +19,7 @@ class MixVo;
 class HeroVo;
 class MapVo;
 class SkillVo;
+struct ServerVo;
 
 // The player's whole game in one local file per game server: one compact JSON object, UTF-8
 // with a byte-order mark, whose first key "vercode" holds the integrity code (the first 16 hex
@@ -148,6 +149,12 @@ class SaveDataModel : public Singleton<SaveDataModel> {
   static void ParseList(JsonWriter& w, const std::vector<std::shared_ptr<ForgeVo>>& list);
   static std::shared_ptr<ForgeVo> ParseForgeVo(const JsonValue& v);
   static std::vector<std::shared_ptr<ForgeVo>> ParseForgeList(const JsonValue& v);
+  // The server list's "server" value: its entries whose status is "enable" and whose code can
+  // name a file, highest id first; a missing value gives an empty list. An entry is "id",
+  // "code", "name" and "status"; one that lacks them, or a value that is not an array, throws
+  // ReplyFault. ParseServerVo gives nothing for a missing value.
+  static std::vector<ServerVo> ParseServersList(const JsonValue* json);
+  static std::optional<ServerVo> ParseServerVo(const JsonValue* json);
   // A boss map's respawn state: "id", "ft" and "pass".
   static void ParseVo(JsonWriter& w, const std::shared_ptr<MapVo>& vo);
   static void ParseList(JsonWriter& w, const std::vector<std::shared_ptr<MapVo>>& list);

@@ -85,6 +85,7 @@ TEST_F(StartupTest, NewGameHoldsItsStartBeforeTheLoginEvent) {
     EXPECT_EQ(EquipModel::Ist().list[0]->typeid_, 110001);
     EXPECT_EQ(EquipModel::Ist().list[1]->typeid_, 160001);
   });
+  GameService::requests.clear();  // the server list requested when the scene started
   LoginManager::Ist().NewGame();
   EXPECT_TRUE(checked);
   EXPECT_EQ(GameService::requests.front(), "SerCfg");
