@@ -410,10 +410,18 @@ bool ScriptRunner::RunLine(const std::string& raw, std::ostream& out, std::strin
       return false;
     }
     std::string pattern = arg.substr(0, space), text = Trim(arg.substr(space));
+    // PATH#N: the N-th line whose path matches, in screen order.
+    size_t index = 0, hash = pattern.rfind('#');
+    std::string glob = pattern;
+    if (hash != std::string::npos && AllDigits(pattern.substr(hash + 1))) {
+      glob = pattern.substr(0, hash);
+      index = std::stoul(pattern.substr(hash + 1));
+    }
     UiScreen screen = UiScreen::Build(false);
     std::vector<std::string> seen;
+    size_t n = 0;
     for (auto& e : screen.entries) {
-      if (!Glob(pattern, e.label) && !Glob(pattern, e.path)) continue;
+      if (!Glob(glob, e.path) || (index > 0 && ++n != index)) continue;
       std::string shown = engine::Text::StripTags(e.text);
       if (shown.find(text) != std::string::npos) return true;
       seen.push_back(e.label + ": " + shown);
