@@ -93,7 +93,8 @@ class GameService : public engine::Behaviour {
   // The server check ("/server.php"); loginTime is set first.
   static void Ser();
 
-  // Operations whose requests come with their features: each records its name only.
+  // INTERIM: the configuration, player record, statistics, team snapshot, cloud copy and credit
+  // requests are not sent yet; each records its name only.
   static void SerCfg();
   static void Player() { Record("Player"); }
   static void Player_data() { Record("Player_data"); }
