@@ -30,7 +30,7 @@ std::string g_sealed;  // the file's bytes as SaveGame writes them
 
 void LateGame() {
   engine::Settings::Set("save.randCode", "Vk7qR2pLx9Tm4WcZ");
-  GameModel::GameState = 3;
+  GameModel::GameState = GAME_STATE::in_game;
   ConfigManager::localKey = "ABCD1234";
   ConfigManager::pKey = "JX-ABCDE-FGHIJ";
   std::string name;

@@ -1,6 +1,7 @@
 #include "app/lib/GameApp.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -140,7 +141,7 @@ bool Boot(const AppOptions& opts, std::string& error) {
 }
 
 void SaveOnClose() {
-  if (GameModel::GameState == 3 && SaveDataModel::autoSave) SaveDataModel::SaveGame();
+  if (GameModel::GameState == GAME_STATE::in_game && SaveDataModel::autoSave) SaveDataModel::SaveGame();
 }
 
 int RunHeadless(const AppOptions& opts) {
@@ -154,6 +155,7 @@ int RunHeadless(const AppOptions& opts) {
       std::cerr << "cannot read script " << opts.script << "\n";
       return 2;
     }
+    runner.SetBaseDir(std::filesystem::path(opts.script).parent_path().string());
     code = runner.Run(in, std::cout, std::cerr, opts.script);
   }
   if (int sig = engine::StopSignals::Pending()) {

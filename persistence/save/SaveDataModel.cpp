@@ -118,7 +118,7 @@ std::string SaveDataModel::GameData() {
 }
 
 int32_t SaveDataModel::SaveGame() {
-  if (GameModel::GameState != 3) return 0;
+  if (GameModel::GameState != GAME_STATE::in_game) return 0;
   if (Ist().ver > version) {
     engine::Log::Warn("存档失败，游戏版本低于存档版本！");
     return 0;
@@ -337,7 +337,7 @@ SaveDataModel::Verdict SaveDataModel::CheckSave(const std::string& input, SaveLo
 
 bool SaveDataModel::ReadGame(const std::string& input) {
   engine::Log::Info("读取存档，加载存档配置");
-  GameModel::GameState = 1;
+  GameModel::GameState = GAME_STATE::reading;
   SaveLoad load;
   std::string error, code;
   Verdict v = CheckSave(input, load, error, &code);
@@ -348,7 +348,7 @@ bool SaveDataModel::ReadGame(const std::string& input) {
     return false;
   }
   if (v == Verdict::Unreadable) {
-    GameModel::GameState = 2;
+    GameModel::GameState = GAME_STATE::unreadable;
     engine::Log::Error("save: " + error);
     KeepFailedLoad(input);
     return false;
@@ -356,7 +356,7 @@ bool SaveDataModel::ReadGame(const std::string& input) {
   try {
     load.Apply();
   } catch (const std::exception& e) {
-    GameModel::GameState = 2;
+    GameModel::GameState = GAME_STATE::unreadable;
     engine::Log::Error(std::string("save: ") + e.what());
     return false;
   }
@@ -365,7 +365,7 @@ bool SaveDataModel::ReadGame(const std::string& input) {
     goodFiles_[lastReadName_] = lastReadId_;
   origin_ = CurrentFile();
   engine::Log::Info("游戏加载成功");
-  GameModel::GameState = 3;
+  GameModel::GameState = GAME_STATE::in_game;
   return true;
 }
 

@@ -20,6 +20,7 @@ class MixVo;
 class HeroVo;
 class MapVo;
 class SkillVo;
+struct ServerVo;
 
 // Identifies a file's content without reading it: a file that WriteAtomic replaced, or that
 // anything changed, has another one.
@@ -106,8 +107,8 @@ class SaveDataModel : public Singleton<SaveDataModel> {
   // Whether the text is a save that ReadGame would load (no model touched, nothing shown).
   static bool Loads(const std::string& text);
   // Restores every model from a save text; true when the game is ready to start. A text that
-  // fails the integrity check shows the alert "存档数据被破坏了！" (game state stays 1); one that
-  // cannot be read sets the game state to 2. Either way no model is touched.
+  // fails the integrity check shows the alert "存档数据被破坏了！" (the game state stays
+  // reading); one that cannot be read sets it to unreadable. Either way no model is touched.
   static bool ReadGame(const std::string& text);
   // The hidden wipe: autosave off, the default save file emptied, then the application quits.
   static void DeleteData();
@@ -176,6 +177,12 @@ class SaveDataModel : public Singleton<SaveDataModel> {
   static void ParseList(JsonWriter& w, const std::vector<std::shared_ptr<ForgeVo>>& list);
   static std::shared_ptr<ForgeVo> ParseForgeVo(const JsonValue& v);
   static std::vector<std::shared_ptr<ForgeVo>> ParseForgeList(const JsonValue& v);
+  // The server list's "server" value: its entries whose status is "enable" and whose code can
+  // name a file, highest id first; a missing value gives an empty list. An entry is "id",
+  // "code", "name" and "status"; one that lacks them, or a value that is not an array, throws
+  // ReplyFault. ParseServerVo gives nothing for a missing value.
+  static std::vector<ServerVo> ParseServersList(const JsonValue* json);
+  static std::optional<ServerVo> ParseServerVo(const JsonValue* json);
   // A boss map's respawn state: "id", "ft" and "pass".
   static void ParseVo(JsonWriter& w, const std::shared_ptr<MapVo>& vo);
   static void ParseList(JsonWriter& w, const std::vector<std::shared_ptr<MapVo>>& list);

@@ -45,7 +45,7 @@ TEST_F(SaveTest, AProcessKilledWhileSavingAlwaysLeavesTheLastCompleteSaveOrItsBa
       ::close(fds[0]);
       for (int64_t gold = base;; ++gold) {
         GameModel::Ist().gold = gold;
-        GameModel::GameState = 3;
+        GameModel::GameState = GAME_STATE::in_game;
         if (SaveDataModel::SaveGame() > 0 && ::write(fds[1], &gold, sizeof gold) != sizeof gold) ::_exit(2);
       }
     }
