@@ -277,8 +277,10 @@ bool ScriptRunner::LoadFixture(const std::string& file, std::string& error) {
     error = "load: the chosen server's code cannot name a save file";
     return false;
   }
-  std::optional<std::string> held = SaveDataModel::RealTxtFile(name);
-  if (held && !held->empty()) {
+  // Anything there, a file that cannot be read included, is never written over.
+  engine::FileRead held = engine::Files::Read(SaveDataModel::FilePath(name));
+  if (held.status == engine::FileRead::Status::Unreadable ||
+      (held.ok() && !held.text.empty() && held.text != "\xEF\xBB\xBF")) {
     error = "load: the save folder already holds " + name + "; start from a fresh --save-dir";
     return false;
   }
