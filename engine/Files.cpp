@@ -41,10 +41,12 @@ bool g_persistentMade = false;
 
 constexpr int kTempAttempts = 100;
 
-// A name for a temporary file beside the target, fresh within this process.
+std::atomic<uint32_t> g_tempCounter{0};
+
+// A name for a temporary file beside the target, fresh within this process:
+// "<target>.<pid>-<n>.tmp".
 std::string TempName(const std::string& target) {
-  static std::atomic<uint32_t> counter{0};
-  return target + "." + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
+  return target + "." + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter.fetch_add(1)) + ".tmp";
 }
 
 // Creates a new temporary file beside the target: never one that is there already, never
@@ -242,6 +244,7 @@ const bool kResetHooked = ResetHooks::Add([] {
   DataDirRef() = DefaultDataDir();
   PersistentRef() = DefaultPersistentDir();
   g_persistentMade = false;
+  g_tempCounter = 0;
 });
 }  // namespace
 
