@@ -189,13 +189,14 @@ bool Files::KeepCopy(const std::string& path, const std::string& copy) {
   return WriteAtomic(copy, *text);
 }
 
-bool Files::KeepAside(const std::string& path, std::string* keptAs) {
+bool Files::KeepAside(const std::string& path, std::string* keptAs, const std::string& base) {
+  const std::string& stem = base.empty() ? path : base;
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR;
   if (S_ISREG(st.st_mode)) {
     FileRead r = Read(path);
     if (r.ok()) {
-      std::string kept = path + ".kept-" + Digest::Md5Hex(r.text).substr(0, 8);
+      std::string kept = stem + ".kept-" + Digest::Md5Hex(r.text).substr(0, 8);
       if (keptAs) *keptAs = kept;
       struct stat ks {};
       if (::lstat(kept.c_str(), &ks) == 0) return true;  // kept before
@@ -207,7 +208,7 @@ bool Files::KeepAside(const std::string& path, std::string* keptAs) {
                          std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
                          std::to_string(st.st_mtim.tv_nsec);
   for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
-    std::string kept = path + ".kept-" + Digest::Md5Hex(identity + "#" + std::to_string(attempt)).substr(0, 8);
+    std::string kept = stem + ".kept-" + Digest::Md5Hex(identity + "#" + std::to_string(attempt)).substr(0, 8);
     if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0) {
       if (keptAs) *keptAs = kept;
       std::filesystem::path p(path);

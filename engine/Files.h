@@ -48,12 +48,12 @@ class Files {
   // so the link keeps the old content), else a copy written with WriteAtomic. False when
   // `path` cannot be read or the copy cannot be made; `path` is never changed.
   static bool KeepCopy(const std::string& path, const std::string& copy);
-  // Keeps whatever is at `path` before something replaces it, under "<path>.kept-<8 hex
-  // digits>" (its name in *keptAs). A regular file that can be read is copied, named by its
+  // Keeps whatever is at `path` before something replaces it, under "<base>.kept-<8 hex
+  // digits>" (base: `path` unless given; the name kept in *keptAs). A regular file that can be read is copied, named by its
   // content, so the same content is kept once; anything else (a file that cannot be read, a
   // folder, a device, a link to one) is moved aside whole. True when it is kept or nothing is
   // there.
-  static bool KeepAside(const std::string& path, std::string* keptAs = nullptr);
+  static bool KeepAside(const std::string& path, std::string* keptAs = nullptr, const std::string& base = "");
   // Removes the temporary files ("*.tmp") that WriteAtomic and KeepCopy leave in the persistent
   // folder when the process is killed while writing. Run at start-up, before anything writes
   // there. Returns how many were removed.

@@ -147,7 +147,7 @@ int32_t SaveDataModel::SaveGame() {
   if (origin_ != file) {
     // This game did not come from the file: whatever the file and its backup hold is kept
     // before they go.
-    if (!KeepAsideIfAny(file) || !KeepAsideIfAny(BackupName(file))) {
+    if (!KeepAsideIfAny(file) || !KeepAsideIfAny(BackupName(file), file)) {
       engine::Log::Warn("save: cannot keep the old content of " + file + "; nothing written");
       return 0;
     }
@@ -180,11 +180,11 @@ bool SaveDataModel::Loads(const std::string& text) {
   return CheckSave(text, load, error) == Verdict::Ok;
 }
 
-bool SaveDataModel::KeepAsideIfAny(const std::string& name) {
+bool SaveDataModel::KeepAsideIfAny(const std::string& name, const std::string& as) {
   engine::FileRead r = ReadFile(name);
   if (r.status == engine::FileRead::Status::Missing || (r.ok() && r.text.empty())) return true;
   std::string kept;
-  if (!engine::Files::KeepAside(FilePath(name), &kept)) {
+  if (!engine::Files::KeepAside(FilePath(name), &kept, as.empty() ? std::string() : FilePath(as))) {
     engine::Log::Warn("save: cannot keep " + name + " aside");
     return false;
   }
@@ -376,7 +376,7 @@ void SaveDataModel::DeleteData(const std::optional<std::string>& filename) {
   const std::string name = filename.value_or(game_file);
   // The wiped game is kept aside, and its backup goes too, so the next start begins anew
   // rather than loading the backup.
-  if (IsPlainFileName(name) && KeepAsideIfAny(name) && KeepAsideIfAny(BackupName(name))) {
+  if (IsPlainFileName(name) && KeepAsideIfAny(name) && KeepAsideIfAny(BackupName(name), name)) {
     ::unlink(FilePath(BackupName(name)).c_str());
     goodFiles_.erase(name);
     if (!engine::Files::WriteAtomic(FilePath(name), std::string(kBom))) engine::Log::Warn("save: cannot empty " + name);

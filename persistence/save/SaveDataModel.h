@@ -198,9 +198,10 @@ class SaveDataModel : public Singleton<SaveDataModel> {
   static FileId IdOf(const std::string& name);
   // The file still holds a save this process wrote or loaded.
   static bool KnownGood(const std::string& name);
-  // Keeps whatever the named file holds aside as "<name>.kept-<hex>" (an empty file needs no
-  // keeping); false when it cannot be kept.
-  static bool KeepAsideIfAny(const std::string& name);
+  // Keeps whatever the named file holds aside as "<as>.kept-<hex>" (as: the name itself unless
+  // given; a backup is kept under its save's name); an empty file needs no keeping. False when
+  // it cannot be kept.
+  static bool KeepAsideIfAny(const std::string& name, const std::string& as = "");
   // Before the named file is replaced: a save that loads becomes the backup; anything else is
   // kept aside. False when it cannot be kept.
   static bool KeepBeforeReplacing(const std::string& name);
