@@ -548,16 +548,24 @@ TEST_F(SaveTest, ThePreviousSaveIsKeptAsTheBackup) {
   EXPECT_EQ(GameModel::Ist().gold, 2);
 }
 
-TEST_F(SaveTest, AFailedWriteLeavesTheOldFileAndReportsNothingWritten) {
+TEST_F(SaveTest, AFailedWriteLeavesTheOldFileAndIsReported) {
   GameModel::Ist().gold = 1;
   ASSERT_GT(SaveDataModel::SaveGame(), 0);
   const std::string old = Raw("qorpgvesk.json");
-  const int32_t count = SaveDataModel::saveCount;
+  ASSERT_TRUE(SaveDataModel::WaitForSaves());
   std::filesystem::create_directory(dir.path / "qorpgvesk.json.tmp");  // the temporary file cannot be made
   GameModel::Ist().gold = 2;
-  EXPECT_EQ(SaveDataModel::SaveGame(), 0);
-  EXPECT_EQ(SaveDataModel::saveCount, count);
+  EXPECT_GT(SaveDataModel::SaveGame(), 0) << "the text is handed to the writer";
+  EXPECT_FALSE(SaveDataModel::WaitForSaves());
   EXPECT_EQ(Raw("qorpgvesk.json"), old);
+  EXPECT_TRUE(Logged("save: cannot write qorpgvesk.json"));
+  // The next save that can be written is.
+  std::filesystem::remove(dir.path / "qorpgvesk.json.tmp");
+  GameModel::Ist().gold = 3;
+  ASSERT_GT(SaveDataModel::SaveGame(), 0);
+  EXPECT_TRUE(SaveDataModel::WaitForSaves());
+  ASSERT_TRUE(SaveDataModel::ReadGame(*SaveDataModel::RealTxtFile("qorpgvesk.json")));
+  EXPECT_EQ(GameModel::Ist().gold, 3);
 }
 
 TEST_F(SaveTest, ANewGameOverAnExistingSaveKeepsTheOldFile) {
