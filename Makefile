@@ -1,26 +1,36 @@
 # make run   - install what is missing, build the game, and start it in the terminal
 # make test  - install what is missing, build, run every test, then again under ASan+UBSan
+# make server - run the game server alone on 127.0.0.1:8470 (SERVER_PORT=N for another port)
 # The builds are quiet: nothing when everything is up to date, a progress line while building,
 # the compiler's messages when a build fails.
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 ARGS ?=
+SERVER_PORT ?= 8470
+SERVER_DATA ?=
+SERVER_URL = http://127.0.0.1:$(SERVER_PORT)
+SERVER_HOSTS = --set timeHost=$(SERVER_URL) --set gameServer.host=$(SERVER_URL) --set tracking.serviceAddr=$(SERVER_URL)
 
-.PHONY: run test setup build build-asan clean
+.PHONY: run server test setup build build-asan clean
 
 setup:
 	@./scripts/setup.sh
 
+# The test builds treat warnings as errors.
 build: setup
-	@./scripts/build.sh $(BUILD) $(JOBS) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@./scripts/build.sh $(BUILD) $(JOBS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIDLERPG_WERROR=ON
 
 build-asan: setup
-	@./scripts/build.sh $(ASAN_BUILD) $(JOBS) -DCMAKE_BUILD_TYPE=Debug -DIDLERPG_SANITIZE=ON -DIDLERPG_BENCH=OFF
+	@./scripts/build.sh $(ASAN_BUILD) $(JOBS) -DCMAKE_BUILD_TYPE=Debug -DIDLERPG_SANITIZE=ON -DIDLERPG_BENCH=OFF -DIDLERPG_WERROR=ON
 
 run: setup
-	@./scripts/build.sh $(BUILD) $(JOBS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -- idlerpg
-	@$(BUILD)/bin/idlerpg $(ARGS)
+	@./scripts/build.sh $(BUILD) $(JOBS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -- idlerpg idlerpg-server
+	@./scripts/with_server.sh $(BUILD)/bin/idlerpg-server $(SERVER_PORT) "$(SERVER_DATA)" $(BUILD)/bin/idlerpg $(SERVER_HOSTS) $(ARGS)
+
+server: setup
+	@./scripts/build.sh $(BUILD) $(JOBS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -- idlerpg-server
+	@$(BUILD)/bin/idlerpg-server --port $(SERVER_PORT) $(if $(SERVER_DATA),--data-dir $(SERVER_DATA))
 
 test: build build-asan
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

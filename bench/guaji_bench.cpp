@@ -70,7 +70,7 @@ void BM_OfflineClaim12h(benchmark::State& state) {
   LastStage();
   engine::Random::SetSource(std::make_unique<engine::MersenneRandom>(7));
   HeroModel::Ist().data = std::make_shared<HeroVo>(200);
-  GameModel::GameState = 3;
+  GameModel::GameState = GAME_STATE::in_game;
   int32_t saved = 0;
   for (auto _ : state) {
     Away12h();

@@ -51,7 +51,7 @@ void PlayAnHour() {
 }
 
 void LateGame() {
-  GameModel::GameState = 3;
+  GameModel::GameState = GAME_STATE::in_game;
   std::string name;
   for (int i = 0; i < 40; ++i) name += "勇者";
   ConfigManager::nickname = name;

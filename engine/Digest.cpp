@@ -1,5 +1,6 @@
 #include "engine/Digest.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 namespace engine {
@@ -20,5 +21,10 @@ std::string HexDigest(const EVP_MD* md, std::string_view bytes) {
 
 std::string Digest::Md5Hex(std::string_view bytes) { return HexDigest(EVP_md5(), bytes); }
 std::string Digest::Sha1Hex(std::string_view bytes) { return HexDigest(EVP_sha1(), bytes); }
+
+bool Digest::EqualConstantTime(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  return a.empty() || CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+}
 
 }  // namespace engine

@@ -9,6 +9,9 @@ class Digest {
  public:
   static std::string Md5Hex(std::string_view bytes);
   static std::string Sha1Hex(std::string_view bytes);
+  // Whether two texts are equal, in a time that depends only on their lengths (for comparing
+  // signatures and authenticators).
+  static bool EqualConstantTime(std::string_view a, std::string_view b);
 };
 
 }  // namespace engine

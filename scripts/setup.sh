@@ -2,7 +2,7 @@
 # Installs the Debian packages the game needs to build and test, only when some are missing.
 set -euo pipefail
 packages=(cmake g++ make nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libgtest-dev
-          libgmock-dev libbenchmark-dev libcpp-httplib-dev pkg-config)
+          libgmock-dev libbenchmark-dev libcpp-httplib-dev libsqlite3-dev pkg-config)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -1,6 +1,7 @@
 #include "app/lib/GameApp.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -129,6 +130,7 @@ int RunHeadless(const AppOptions& opts) {
     std::cerr << "cannot read script " << opts.script << "\n";
     return 2;
   }
+  runner.SetBaseDir(std::filesystem::path(opts.script).parent_path().string());
   return runner.Run(in, std::cout, std::cerr, opts.script);
 }
 

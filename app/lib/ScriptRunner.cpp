@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <istream>
 #include <ostream>
 #include <sstream>
 
 #include "engine/Application.h"
+#include "engine/Files.h"
 #include "engine/Pointer.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "framework/data/ConfigManager.h"
+#include "framework/economy/GameModel.h"
+#include "persistence/save/SaveDataModel.h"
 #include "engine/Widgets.h"
 
 using engine::Node;
@@ -228,6 +233,58 @@ engine::Behaviour* ScriptRunner::Press(const std::string& step, UiScreen::Contro
   return reached;
 }
 
+namespace {
+std::string Resolve(const std::string& base, const std::string& file) {
+  std::filesystem::path p(file);
+  return p.is_absolute() || base.empty() ? file : (std::filesystem::path(base) / p).string();
+}
+}  // namespace
+
+bool ScriptRunner::SaveFixture(const std::string& file, std::string& error) {
+  if (GameModel::GameState != GAME_STATE::in_game) {
+    error = "save: no game is running";
+    return false;
+  }
+  if (SaveDataModel::SaveGame() == 0) {
+    error = "save: the game could not be saved (see the log)";
+    return false;
+  }
+  const std::string path = Resolve(baseDir_, file);
+  if (!engine::Files::WriteAtomic(path, SaveDataModel::last_sd)) {
+    error = "save: cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+bool ScriptRunner::LoadFixture(const std::string& file, std::string& error) {
+  if (GameModel::GameState != GAME_STATE::no_game) {
+    error = "load: a game is already entered; load before pressing 进入游戏";
+    return false;
+  }
+  const std::string path = Resolve(baseDir_, file);
+  std::optional<std::string> text = engine::Files::ReadText(path);
+  if (!text || text->empty()) {
+    error = "load: cannot read " + path;
+    return false;
+  }
+  const std::string name = SaveDataModel::FileNameFor(ConfigManager::servercode);
+  if (name.empty()) {
+    error = "load: the chosen server's code cannot name a save file";
+    return false;
+  }
+  std::optional<std::string> held = SaveDataModel::RealTxtFile(name);
+  if (held && !held->empty()) {
+    error = "load: the save folder already holds " + name + "; start from a fresh --save-dir";
+    return false;
+  }
+  if (!engine::Files::WriteAtomic(SaveDataModel::FilePath(name), *text)) {
+    error = "load: cannot write " + name + " into the save folder";
+    return false;
+  }
+  return true;
+}
+
 bool ScriptRunner::Click(const std::string& address, std::string& error) {
   return Press("click", UiScreen::Control::Button, address, error) != nullptr;
 }
@@ -339,6 +396,13 @@ bool ScriptRunner::RunLine(const std::string& raw, std::ostream& out, std::strin
     }
     return Click(arg, error);
   }
+  if (cmd == "save" || cmd == "load") {
+    if (arg.empty()) {
+      error = cmd + ": expected a file name";
+      return false;
+    }
+    return cmd == "save" ? SaveFixture(arg, error) : LoadFixture(arg, error);
+  }
   if (cmd == "shows") {
     size_t space = arg.find(' ');
     if (arg.empty() || space == std::string::npos) {
@@ -346,10 +410,18 @@ bool ScriptRunner::RunLine(const std::string& raw, std::ostream& out, std::strin
       return false;
     }
     std::string pattern = arg.substr(0, space), text = Trim(arg.substr(space));
+    // PATH#N: the N-th line whose path matches, in screen order.
+    size_t index = 0, hash = pattern.rfind('#');
+    std::string glob = pattern;
+    if (hash != std::string::npos && AllDigits(pattern.substr(hash + 1))) {
+      glob = pattern.substr(0, hash);
+      index = std::stoul(pattern.substr(hash + 1));
+    }
     UiScreen screen = UiScreen::Build(false);
     std::vector<std::string> seen;
+    size_t n = 0;
     for (auto& e : screen.entries) {
-      if (!Glob(pattern, e.label) && !Glob(pattern, e.path)) continue;
+      if (!Glob(glob, e.path) || (index > 0 && ++n != index)) continue;
       std::string shown = engine::Text::StripTags(e.text);
       if (shown.find(text) != std::string::npos) return true;
       seen.push_back(e.label + ": " + shown);

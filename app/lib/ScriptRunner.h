@@ -22,7 +22,14 @@
 //                 PATH may end in #N) shows TEXT, tags stripped
 //   refused ADDR [TEXT]  fail unless the button at ADDR cannot be pressed now (and the refusal
 //                 contains TEXT); nothing is pressed
+//   save FILE     save the running game now and write a copy of its save file to FILE (a
+//                 fixture a later script can start from)
+//   load FILE     before a game is entered: put the save FILE into the save folder as the
+//                 chosen server's save, so "进入游戏" loads it (refused when the folder
+//                 already holds a save of that server)
 //   pause, resume the application goes to the background and comes back
+//
+// FILE is relative to the script's folder (see SetBaseDir).
 //
 // An address is a path from the canvas ('*' matches any run of characters) that matches one
 // control of the kind on the screen, or PATH#N for the N-th match in screen order (from 1), or
@@ -42,6 +49,9 @@ class ScriptRunner {
   // every few frames; the callback returns false to stop the run there.
   using Progress = std::function<bool(double done, double total)>;
   void SetProgress(Progress p) { progress_ = std::move(p); }
+  // The folder that relative file names of `save` and `load` start from (default: the
+  // working folder).
+  void SetBaseDir(std::string dir) { baseDir_ = std::move(dir); }
 
   // False when the progress callback stopped the run.
   bool Frames(int n);
@@ -77,4 +87,7 @@ class ScriptRunner {
   Progress progress_;
   std::vector<engine::NodeRef> numbered_;
   std::string lastPressed_;
+  std::string baseDir_;
+  bool SaveFixture(const std::string& file, std::string& error);
+  bool LoadFixture(const std::string& file, std::string& error);
 };

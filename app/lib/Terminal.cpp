@@ -298,6 +298,8 @@ std::vector<std::string> Help() {
       "  frames N          run N frames at once",
       "  wait S            let S seconds of game time pass at once (Ctrl-C stops it)",
       "  until S TEXT      run until a visible text contains TEXT, at most S seconds (Ctrl-C stops it)",
+      "  save FILE         save now and write a copy of the save to FILE",
+      "  load FILE         on the login screen: put the save FILE into an empty save folder",
       "  pause, resume     send the game to the background and back",
       "  up, down          scroll the screen by a page (PgUp, PgDn)",
       "  more              the next page of a long answer",
@@ -405,7 +407,7 @@ class Player {
 
   int Quit(bool save = true) {
     // Quitting saves the game as closing it does.
-    if (save && GameModel::GameState == 3) SaveDataModel::SaveGame();
+    if (save && GameModel::GameState == GAME_STATE::in_game) SaveDataModel::SaveGame();
     Restore();
     return 0;
   }

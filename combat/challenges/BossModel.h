@@ -5,8 +5,8 @@
 #include "framework/core/JXEventType.h"
 #include "framework/core/Singleton.h"
 
-// The day's boss counters. Only what the fight and the maps use so far: the daily reset, the
-// counting of kills and the drop rates come with the bosses.
+// The day's boss counters: what the fight and the maps use.
+// INTERIM: the bosses are not built; Init and KillBoss do nothing, num stays 0, both drop rates return 0.
 class BossModel : public Singleton<BossModel> {
  public:
   static constexpr int32_t MAX_BOSS_NUM = 35;
@@ -18,11 +18,11 @@ class BossModel : public Singleton<BossModel> {
     num = 0;
   });
 
-  // At login: the daily reset comes with the bosses.
+  // At login: the daily reset.
   void Init() {}
   // A boss was killed.
   void KillBoss() {}
-  // The voucher-pack and red-star chances of a boss level, in ten-thousandths: none yet.
+  // The voucher-pack and red-star chances of a boss level, in ten-thousandths.
   static int32_t BossVoucherRate(int32_t level) { return 0; }
   static int32_t BossGemRate(int32_t level) { return 0; }
 

@@ -4,16 +4,16 @@
 #include "combat/fight/MonVo.h"
 #include "framework/core/Singleton.h"
 
-// The dungeons. Only what the fight calls so far: no monster is prepared and a won fight
-// credits nothing until the dungeons come.
+// The dungeons: what the fight calls.
+// INTERIM: the dungeons are not built; mon stays null, CurrentLevel returns 0, Init and BattleWin do nothing.
 class DungeonModel : public Singleton<DungeonModel> {
  public:
-  std::shared_ptr<MonVo> mon;  // the prepared monster of the next fight; none yet
+  std::shared_ptr<MonVo> mon;  // the prepared monster of the next fight
 
-  // The tier of the dungeon being fought; 0 until the dungeons come.
+  // The tier of the dungeon being fought.
   int32_t CurrentLevel() const { return 0; }
 
-  // At login: the attempt timer comes with the dungeons.
+  // At login: starts the attempt timer.
   void Init() {}
   // A won fight on its map, before the fight returns to the previous map.
   void BattleWin() {}

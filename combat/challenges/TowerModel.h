@@ -3,8 +3,8 @@
 
 #include "framework/core/Singleton.h"
 
-// The tower. Only the floor that the experience rates read so far; it stays 0 until the tower
-// comes.
+// The tower: the floor that the experience rates read.
+// INTERIM: the tower is not built; towerLevel stays 0.
 class TowerModel : public Singleton<TowerModel> {
  public:
   int32_t towerLevel = 0;

@@ -50,7 +50,7 @@ void GuajiModel::Init() {
 void GuajiModel::OnTimer() {
   lastTime = static_cast<int32_t>(static_cast<uint32_t>(lastTime) + 1u);
   dailytime = static_cast<int32_t>(static_cast<uint32_t>(dailytime) + 1u);
-  if (GameModel::GameState == 3) {
+  if (GameModel::GameState == GAME_STATE::in_game) {
     exp_cd += 1;
     if (exp_cd >= GameModel::EXP_CD) {
       IdleIncome();

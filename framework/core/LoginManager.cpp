@@ -42,7 +42,7 @@ void LoginManager::NewGameInit() {
   GameModel::Ist().AddGem(START_GEM);
   GoodsModel::Ist().AddData(START_PACK, 1);
   GameModel::StartTime = static_cast<float>(engine::Time::time());
-  GameModel::GameState = 3;
+  GameModel::GameState = GAME_STATE::in_game;
 }
 
 void LoginManager::UseServerSaveFile() {
@@ -59,7 +59,7 @@ void LoginManager::LoadGame() {
     NewGame();
     return;
   }
-  if (GameModel::GameState == 0 && SaveDataModel::ReadGame(gamefile)) {
+  if (GameModel::GameState == GAME_STATE::no_game && SaveDataModel::ReadGame(gamefile)) {
     StartGame();
     GameService::SerCfg();
     GameService::Player();

@@ -17,6 +17,7 @@
 #include "persistence/login/TapSDKModel.h"
 #include "persistence/save/SaveDataModel.h"
 #include "persistence/server/GameService.h"
+#include "persistence/tracking/LogService.h"
 
 namespace {
 constexpr float kRefWidth = 720, kRefHeight = 1280;
@@ -41,6 +42,8 @@ Main* Main::BuildScene(bool boot) {
   maskNode->isRect = true;
   maskNode->size = canvas->size;
   canvas->AddComponent<ServerTime>();
+  canvas->AddComponent<GameService>();
+  canvas->AddComponent<LogService>();
   Main* m = canvas->AddComponent<Main>(boot);
   // The battle screen is part of the scene, at the bottom of the scene layer, hidden until a
   // game starts; the hero figure is the one in it.
@@ -89,7 +92,7 @@ void Main::Update() {
 }
 
 void Main::UpdatePlayer(float t) {
-  if (GameModel::GameState != 3 || !SaveDataModel::autoSave) return;
+  if (GameModel::GameState != GAME_STATE::in_game || !SaveDataModel::autoSave) return;
   udate_time -= t;
   if (udate_time > 0) return;
   udate_time = 180;
@@ -103,7 +106,7 @@ void Main::UpdatePlayer(float t) {
 }
 
 void Main::OnApplicationPause(bool) {
-  if (GameModel::GameState != 3) return;
+  if (GameModel::GameState != GAME_STATE::in_game) return;
   auto delay = TimerModel::Ist().Delay(500);
   delay->Event_Time.Add(this, &Main::DelayReward);
 }

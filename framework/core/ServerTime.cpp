@@ -81,7 +81,7 @@ void ServerTime::OnReply(const engine::HttpResponse& r) {
 }
 
 void ServerTime::UpdateClock(float dt) {
-  if (webTime || GameModel::GameState != 0) return;
+  if (webTime || GameModel::GameState != GAME_STATE::no_game) return;
   ft -= dt;
   if (ft < 0) {
     ft = 1;

@@ -6,6 +6,10 @@
 #include "framework/core/JXEventType.h"
 #include "framework/core/Singleton.h"
 
+// The state of the game in this process (not saved): none started yet, the save being read,
+// the save found unreadable, a game running. The values are those of the 32-bit field.
+enum class GAME_STATE : int32_t { no_game = 0, reading = 1, unreadable = 2, in_game = 3 };
+
 // The player's wallet: every currency and material, the spending totals, the advert and draw
 // counters of the player statistics, the play-time origin and the game state.
 //
@@ -29,8 +33,7 @@ class GameModel : public Singleton<GameModel> {
   int32_t points = 0;
   // Engine time (Time::time) at which the current game's play time would be zero.
   static inline float StartTime = 0;
-  // 0 no game, 1 reading the save, 2 save unreadable, 3 in game.
-  static inline int32_t GameState = 0;
+  static inline GAME_STATE GameState = GAME_STATE::no_game;
   static inline int64_t cost_gold = 0;
   int64_t gem = 0;
   int64_t gold = 0;
@@ -63,7 +66,7 @@ class GameModel : public Singleton<GameModel> {
     event_update.Clear();
     event_updateCredit.Clear();
     StartTime = 0;
-    GameState = 0;
+    GameState = GAME_STATE::no_game;
     cost_gold = 0;
     draw_num = draw_reward = draw_ts = adv_num = 0;
     cost_gem = 0;

@@ -2,7 +2,8 @@
 
 #include "framework/core/Singleton.h"
 
-// Opens the crafting window. The window comes with crafting; until then opening it does nothing.
+// Opens the crafting window.
+// INTERIM: the crafting window is not built; OpenCraftWindow does nothing.
 class CraftManager : public BaseManager<CraftManager> {
  public:
   void Init() {}

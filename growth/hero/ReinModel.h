@@ -7,15 +7,15 @@
 #include "framework/core/Singleton.h"
 #include "framework/data/BasePro.h"
 
-// The rebirth record. Only its level and experience so far; its stats come with rebirth.
+// The rebirth record: its level and experience.
 class ReinVo : public BasePro {
  public:
   int32_t level = 0;
   int64_t exp = 0;
 };
 
-// Rebirth: the record (level 0 until a save sets it) and the change event. Until rebirth is
-// built it adds no stats and leaves the hero's level cap at 200.
+// Rebirth: the record (level 0 until a save sets it) and the change event.
+// INTERIM: rebirth is not built; CalcHeroRein returns no stats and the hero's level cap stays 200.
 class ReinModel : public Singleton<ReinModel> {
  public:
   static inline JXEventType<> event_ReinChange;
@@ -23,7 +23,7 @@ class ReinModel : public Singleton<ReinModel> {
 
   std::shared_ptr<ReinVo> data = std::make_shared<ReinVo>();
 
-  // The stats of the record and its equipment: none yet.
+  // The stats of the record and its equipment.
   BasePro CalcHeroRein() const { return BasePro(); }
   // Raises event_ReinChange when it has subscribers.
   static void UpdateData() { event_ReinChange.Invoke(); }

@@ -4,8 +4,8 @@
 #include "framework/core/JXEventType.h"
 #include "framework/core/Singleton.h"
 
-// The timed boosts. Only the attack multiplier and the change event so far: no boost runs, so
-// the rate stays 1 and the hero's attack is left as it is.
+// The timed boosts: their multipliers and the change event.
+// INTERIM: the boosts are not built; none runs, Init does nothing and every rate keeps its start value (attack 1).
 class StatusModel : public Singleton<StatusModel> {
  public:
   static inline JXEventType<> event_update;
@@ -22,7 +22,7 @@ class StatusModel : public Singleton<StatusModel> {
     exp_rate_time = 0;
   });
 
-  // Run at login success. The one-second tick comes with the boosts themselves.
+  // Run at login success.
   void Init() {}
   // Raises event_update when it has subscribers.
   static void UpdateData() { event_update.Invoke(); }

@@ -4,9 +4,9 @@
 #include "framework/data/BaseRows.h"
 #include "framework/data/ConfigData.h"
 
-// One mystery item. Its fields come with the mystery items; reward entries carry it and the
-// icon cell shows its row's frame and picture.
+// One mystery item: reward entries carry it and the icon cell shows its row's frame and picture.
+// INTERIM: the item's fields are not built; it holds only its row, which stays none.
 class MysteryVo : public BasePro {
  public:
-  Row<Base_mystery> basic;  // the row of (slot type, quality); none until the items are built
+  Row<Base_mystery> basic;  // the row of (slot type, quality)
 };

@@ -10,8 +10,8 @@
 
 using SkillList = std::vector<std::shared_ptr<SkillVo>>;
 
-// The skills. Only the rows, the new game's list and the lists of monsters' skills so far;
-// upgrades come with the skills.
+// The skills: the rows, the new game's list and the lists of monsters' skills.
+// INTERIM: skill upgrades are not built; a skill keeps the level the new game or the save gives it.
 class SkillModel : public Singleton<SkillModel> {
  public:
   // The skill row of the id, or a new empty row when the id is missing.

@@ -4,8 +4,7 @@
 #include "framework/data/BaseRows.h"
 #include "framework/data/ConfigData.h"
 
-// One skill of a fighter: its id, level, skill row and level row. Its power comes with the
-// skills: until then a skill adds nothing to the hero's power.
+// One skill of a fighter: its id, level, skill row and level row.
 class SkillVo {
  public:
   static constexpr int32_t MAX_LV = 100;
@@ -18,8 +17,8 @@ class SkillVo {
   // SkillVo(0, 0) is the empty skill: no roll weight, no attack bonus.
   SkillVo(int32_t id, int32_t lv);
 
-  // The flat power the skill adds: none yet.
+  // The flat power and the share of power the skill adds.
+  // INTERIM: skill power is not built; both return 0, so a skill adds nothing to the hero's power.
   int32_t Power() const { return 0; }
-  // The share of power the skill adds: none yet.
   float PowerAdd() const { return 0.0f; }
 };

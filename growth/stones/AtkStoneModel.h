@@ -8,7 +8,7 @@
 #include "framework/data/BaseRows.h"
 #include "framework/data/ConfigData.h"
 
-// One attack stone (types 1 to 4) and the row of its level. Levelling comes with the stones.
+// One attack stone (types 1 to 4) and the row of its level.
 class AtkStoneVo {
  public:
   int32_t type = 0;
@@ -21,6 +21,7 @@ class AtkStoneVo {
   void Config();
 };
 
+// INTERIM: stone levelling is not built; a stone keeps the level the new game or the save gives it.
 class AtkStoneModel : public Singleton<AtkStoneModel> {
  public:
   static inline JXEventType<std::shared_ptr<AtkStoneVo>> event_updateVo;

@@ -8,7 +8,7 @@
 #include "framework/data/BaseRows.h"
 #include "framework/data/ConfigData.h"
 
-// The defence stone and the row of its level. Levelling comes with the stones.
+// The defence stone and the row of its level.
 class DefStoneVo {
  public:
   int32_t level = 0;
@@ -20,6 +20,7 @@ class DefStoneVo {
   void Config();
 };
 
+// INTERIM: stone levelling is not built; a stone keeps the level the new game or the save gives it.
 class DefStoneModel : public Singleton<DefStoneModel> {
  public:
   static inline JXEventType<std::shared_ptr<DefStoneVo>> event_updateVo;

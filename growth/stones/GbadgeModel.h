@@ -10,7 +10,7 @@
 #include "framework/data/ConfigData.h"
 
 // The gold badge: its level, the row of that level, and the attack, defence and life that the
-// row's power gives. Levelling comes with the stones.
+// row's power gives.
 class GbadgeVo : public BasePro {
  public:
   // The shares of the row's power that go to attack, defence and life.
@@ -29,6 +29,7 @@ class GbadgeVo : public BasePro {
   void Calculate();
 };
 
+// INTERIM: stone levelling is not built; a stone keeps the level the new game or the save gives it.
 class GbadgeModel : public Singleton<GbadgeModel> {
  public:
   static inline JXEventType<std::shared_ptr<GbadgeVo>> event_updateVo;

@@ -8,7 +8,7 @@
 #include "framework/data/BaseRows.h"
 #include "framework/data/ConfigData.h"
 
-// The life stone and the row of its level. Levelling comes with the stones.
+// The life stone and the row of its level.
 class LifeStoneVo {
  public:
   int32_t level = 0;
@@ -20,6 +20,7 @@ class LifeStoneVo {
   void Config();
 };
 
+// INTERIM: stone levelling is not built; a stone keeps the level the new game or the save gives it.
 class LifeStoneModel : public Singleton<LifeStoneModel> {
  public:
   static inline JXEventType<std::shared_ptr<LifeStoneVo>> event_updateVo;

@@ -12,8 +12,8 @@ class BuffVo;
 
 using TalentList = std::vector<std::shared_ptr<TalentVo>>;
 
-// The talents. Only the rows, the hero's two lists and the buff a talent gives so far; points,
-// levels and resets come with the talents. Both lists are empty until then.
+// The talents: the rows, the hero's two lists and the buff a talent gives.
+// INTERIM: talent points, levels and resets are not built; both lists stay empty and Init does nothing.
 class TalentModel : public Singleton<TalentModel> {
  public:
   TalentList common;  // the common talents, also those of level 0

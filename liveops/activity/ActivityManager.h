@@ -2,7 +2,8 @@
 
 #include "framework/core/Singleton.h"
 
-// The welcome-activity windows. The activity model comes with the activity; until then its start has nothing to do.
+// The welcome-activity windows.
+// INTERIM: the welcome activity is not built; Init starts nothing.
 class ActivityManager : public BaseManager<ActivityManager> {
  public:
   // Starts the welcome-activity model at once.

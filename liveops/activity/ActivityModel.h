@@ -16,7 +16,8 @@ enum class ACTIVITY_TASK_COND_TYPE : int32_t {
   bronze = 8,
 };
 
-// The welcome activity. Counting comes with its tasks; until then it is not running.
+// The welcome activity.
+// INTERIM: the welcome activity is not built; it never runs, TaskCond and NewGameActivityTask do nothing.
 class ActivityModel : public Singleton<ActivityModel> {
  public:
   static inline int32_t wlc_activity = 0;

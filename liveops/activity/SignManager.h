@@ -2,7 +2,8 @@
 
 #include "framework/core/Singleton.h"
 
-// The sign-in windows. The sign-in model comes with the sign-in; until then its tick has nothing to do.
+// The sign-in windows.
+// INTERIM: the sign-in is not built; Init starts no sign-in tick.
 class SignManager : public BaseManager<SignManager> {
  public:
   // Starts the sign-in model at once.

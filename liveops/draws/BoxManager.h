@@ -2,7 +2,8 @@
 
 #include "framework/core/Singleton.h"
 
-// The loot-box windows. The loot-box model comes with the boxes; until then its login start does nothing.
+// The loot-box windows.
+// INTERIM: the loot-box model is not built; the login handler does nothing.
 class BoxManager : public BaseManager<BoxManager> {
  public:
   // Subscribes the login handler to the login-success event.

@@ -6,8 +6,8 @@
 #include "framework/data/ConfigData.h"
 #include "framework/economy/GoodsVo.h"
 
-// The loot boxes and fantasy boxes. So far the fantasy boxes the goods tip opens; the loot-box
-// draws, the free-draw cooldowns and the tick come with the loot-box window.
+// The loot boxes and fantasy boxes: the fantasy boxes the goods tip opens.
+// INTERIM: the loot-box draws, free-draw cooldowns and tick are not built; only fantasy boxes open.
 class BoxModel : public Singleton<BoxModel> {
  public:
   static constexpr int32_t MAX_BOX_NUM = 200;  // fantasy boxes opened at most at once

@@ -7,13 +7,11 @@
 #include "combat/idle/GuajiManager.h"
 #include "framework/core/TimerModel.h"
 #include "framework/economy/GameModel.h"
-#include "framework/economy/GoodsModel.h"
 #include "framework/economy/InventoryManager.h"
 #include "framework/ui/NumContainer.h"
 #include "framework/ui/NumberUtil.h"
 #include "framework/ui/Progress.h"
 #include "framework/ui/SoundBase.h"
-#include "growth/equipment/EquipModel.h"
 #include "growth/hero/HeroModel.h"
 #include "growth/hero/ReinModel.h"
 #include "growth/hero/StatusModel.h"
@@ -24,21 +22,6 @@ namespace {
 
 void OpenSound() {
   if (SoundBase* s = SoundBase::Ist()) s->PlaySound(s->openWindows);
-}
-
-// The whole loot bag into the inventories. DropModel::Claim does it once the drop rules have
-// it; until then the same steps run here.
-template <class D>
-void ClaimBag(D& drops) {
-  if constexpr (requires { drops.Claim(); }) {
-    drops.Claim();
-  } else {
-    MixList list = std::move(drops.list);
-    drops.list.clear();
-    GoodsModel::Ist().AddList(list);
-    EquipModel::Ist().AddList(list);
-    D::event_updateList.Invoke();
-  }
 }
 
 }  // namespace
@@ -130,7 +113,7 @@ void UIMain::OnClick_Inventory() {
 
 void UIMain::OnClick_ClaimDropItems() {
   OpenSound();
-  ClaimBag(DropModel::Ist());
+  DropModel::Ist().Claim();
 }
 
 void UIMain::OnClick_Offline() {

@@ -2,7 +2,8 @@
 
 #include "framework/core/Singleton.h"
 
-// The task windows. The task lists come with the task hub; until then nothing starts.
+// The task windows.
+// INTERIM: the task lists are not built; the login handler starts nothing.
 class TaskManager : public BaseManager<TaskManager> {
  public:
   // Subscribes the login handler to the login-success event.

@@ -23,7 +23,8 @@ enum class TASK_COND_TYPE : int32_t {
   voucher = 99,
 };
 
-// The task hub. Counting comes with the task lists; until then reports are accepted and ignored.
+// The task hub.
+// INTERIM: the task lists are not built; TaskCond, KillMonster and NewGameTask accept reports and do nothing.
 class TaskModel : public Singleton<TaskModel> {
  public:
   void TaskCond(TASK_COND_TYPE type, int32_t num) {}

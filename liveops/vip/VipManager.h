@@ -2,7 +2,8 @@
 
 #include "framework/core/Singleton.h"
 
-// The VIP and investment-plan windows. Their models come with the VIP features; until then nothing starts.
+// The VIP and investment-plan windows.
+// INTERIM: the VIP and investment-plan models are not built; the login handler starts nothing.
 class VipManager : public BaseManager<VipManager> {
  public:
   // Subscribes the login handler to the login-success event.

@@ -4,8 +4,8 @@
 #include "engine/ResetHooks.h"
 #include "framework/core/Singleton.h"
 
-// VIP state. Levels, points and the player record that sets the advert-free card come with the
-// VIP features; until then the player has no VIP level and watches every advert.
+// VIP state.
+// INTERIM: VIP levels, points and the advert-free card are not built; vip stays 0, StartGame and KillBoss do nothing.
 class VipModel : public Singleton<VipModel> {
  public:
   int32_t vip = 0;

@@ -125,7 +125,7 @@ std::string SaveDataModel::GameData() {
 }
 
 int32_t SaveDataModel::SaveGame() {
-  if (GameModel::GameState != 3) return 0;
+  if (GameModel::GameState != GAME_STATE::in_game) return 0;
   if (Ist().ver > version) {
     engine::Log::Warn("存档失败，游戏版本低于存档版本！");
     return 0;
@@ -225,9 +225,9 @@ void SaveDataModel::KeepFailedLoad(const std::string& text) {
 
 bool SaveDataModel::ReadGame(const std::string& input) {
   engine::Log::Info("读取存档，加载存档配置");
-  GameModel::GameState = 1;
+  GameModel::GameState = GAME_STATE::reading;
   auto unreadable = [&](const std::string& why) {
-    GameModel::GameState = 2;
+    GameModel::GameState = GAME_STATE::unreadable;
     engine::Log::Error("save: " + why);
     KeepFailedLoad(input);
     return false;
@@ -269,7 +269,7 @@ bool SaveDataModel::ReadGame(const std::string& input) {
   }
   origin_ = CurrentFile();
   engine::Log::Info("游戏加载成功");
-  GameModel::GameState = 3;
+  GameModel::GameState = GAME_STATE::in_game;
   return true;
 }
 

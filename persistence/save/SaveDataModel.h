@@ -19,6 +19,7 @@ class MixVo;
 class HeroVo;
 class MapVo;
 class SkillVo;
+struct ServerVo;
 
 // The player's whole game in one local file per game server: one compact JSON object, UTF-8
 // with a byte-order mark, whose first key "vercode" holds the integrity code (the first 16 hex
@@ -89,8 +90,8 @@ class SaveDataModel : public Singleton<SaveDataModel> {
   // dropped; nothing when it does not exist or the name is not a plain file name.
   static std::optional<std::string> RealTxtFile(const std::string& name);
   // Restores every model from a save text; true when the game is ready to start. A text that
-  // fails the integrity check shows the alert "存档数据被破坏了！" (game state stays 1); one that
-  // cannot be read sets the game state to 2. Either way no model is touched.
+  // fails the integrity check shows the alert "存档数据被破坏了！" (the game state stays
+  // reading); one that cannot be read sets it to unreadable. Either way no model is touched.
   static bool ReadGame(const std::string& text);
   // The hidden wipe: autosave off, the default save file emptied, then the application quits.
   static void DeleteData();
@@ -159,6 +160,12 @@ class SaveDataModel : public Singleton<SaveDataModel> {
   static void ParseList(JsonWriter& w, const std::vector<std::shared_ptr<ForgeVo>>& list);
   static std::shared_ptr<ForgeVo> ParseForgeVo(const JsonValue& v);
   static std::vector<std::shared_ptr<ForgeVo>> ParseForgeList(const JsonValue& v);
+  // The server list's "server" value: its entries whose status is "enable" and whose code can
+  // name a file, highest id first; a missing value gives an empty list. An entry is "id",
+  // "code", "name" and "status"; one that lacks them, or a value that is not an array, throws
+  // ReplyFault. ParseServerVo gives nothing for a missing value.
+  static std::vector<ServerVo> ParseServersList(const JsonValue* json);
+  static std::optional<ServerVo> ParseServerVo(const JsonValue* json);
   // A boss map's respawn state: "id", "ft" and "pass".
   static void ParseVo(JsonWriter& w, const std::shared_ptr<MapVo>& vo);
   static void ParseList(JsonWriter& w, const std::vector<std::shared_ptr<MapVo>>& list);

@@ -7,6 +7,7 @@
 #include "framework/economy/GoodsVo.h"
 #include "liveops/main_screen/SettingModel.h"
 #include "persistence/save/SaveDataModel.h"
+#include "persistence/save/SaveRecords.h"
 
 namespace {
 const SaveIntField kPlayer[] = {
@@ -81,15 +82,7 @@ void SaveDataModel::ParseVo(JsonWriter& w, const std::shared_ptr<GoodsVo>& vo) {
   w.EndObject();
 }
 
-void SaveDataModel::ParseList(JsonWriter& w, const GoodsVoList& list) {
-  if (list.empty()) {
-    w.Null();
-    return;
-  }
-  w.BeginArray();
-  for (const auto& vo : list) ParseVo(w, vo);
-  w.EndArray();
-}
+void SaveDataModel::ParseList(JsonWriter& w, const GoodsVoList& list) { saverecord::WriteList(w, list); }
 
 std::shared_ptr<GoodsVo> SaveDataModel::ParseGoodsVo(const JsonValue& v) {
   if (v.IsNull()) return nullptr;

@@ -1,38 +1,100 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/Http.h"
+#include "engine/Node.h"
 #include "engine/ResetHooks.h"
+#include "framework/core/JXEventType.h"
+
+class JsonValue;
+struct JsonMember;
 
 // One entry of the server list.
 struct ServerVo {
   int32_t id = 0;
   std::string code;
   std::string name;
-  std::string status;
+  std::string status;  // "enable" for a server that can be chosen
+  ServerVo() = default;
+  ServerVo(int32_t id, std::string code, std::string name, std::string status)
+      : id(id), code(std::move(code)), name(std::move(name)), status(std::move(status)) {}
 };
 
-// The game-server client. Requests come with the server client; until then they are accepted
-// and nothing is sent, the server list stays empty, and `requests` records the name of each
-// request that would have gone out (the latest 100). The advert report writes a developer-log
-// line.
-class GameService {
+// A reply value of the wrong type, or an entry without a key that is read from it: the handling
+// of the reply ends there.
+struct ReplyFault : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The game-server client, a component of the start scene. What the server reports is kept in
+// class-wide state; each operation is one asynchronous form POST under the base address
+// (setting "gameServer.host" followed by "/tovakmir"), resumed on the frame loop.
+//
+// The frame: the application id ("gameServer.appId") goes as "aid", the request signature
+// "mkey" is the MD5 of the signed values and the request salt ("gameServer.requestSalt"), and a
+// reply's "tastws" is checked against the MD5 of the guarded values and the reply salt
+// ("gameServer.replySalt"), compared in constant time. A reply is trimmed and read as a JSON
+// object whose keys are applied in the order it lists them; a value of the wrong type ends the
+// handling there. Transport failures are logged and end the operation. The log names the path
+// and the reply's length, never a field or a reply text (they carry keys).
+class GameService : public engine::Behaviour {
  public:
+  static GameService* Ist() { return ist_; }
+
+  static inline JXEventType<>& Event_LINK_OK = *new JXEventType<>();         // a server check ended
+  static inline JXEventType<>& Event_Reg_OK = *new JXEventType<>();          // a naming reply was handled
+  static inline JXEventType<>& Event_Version_Update = *new JXEventType<>();  // configuration with "remoteconsume"
+
+  // The server state, set by replies, never saved.
   static inline std::vector<ServerVo> servers;
+  static inline std::string Notice;
+  static inline int32_t ServState = 0;
+  static inline int32_t sver = 0;
+  static inline int32_t gm = 0;  // 1: the server marks this player as a tester
+  static inline int32_t wlv = 0;
+  static inline std::vector<std::vector<int32_t>> lv_area;  // bands [lowest, highest difference, percent]
+  static inline int32_t OpenVd = 0;
+  static inline int32_t intest = 0;
+  static inline int32_t UpPlayer = 0;  // non-zero: statistics uploads on
+  static inline int32_t UpLoad = 0;    // non-zero: save copies and team snapshots on
+  static inline std::string StopTip;
   // Engine time since start-up of the last server check or configuration request.
   static inline float loginTime = 0;
+  // The server list's "tran" and "openvd", kept for the save transfer and the shop; nothing reads
+  // them.
+  static inline int32_t tranOpen = 0;
+  static inline int32_t openvd = 0;
+
+  // The name of each operation started (the latest 100), for tests and diagnostics.
   static inline std::vector<std::string> requests;
-  static inline int32_t gm = 0;  // 1: the server marks this player as a tester
   // Between tests (test support only): the static values above as at start-up.
   static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
+    Event_LINK_OK.Clear();
+    Event_Reg_OK.Clear();
+    Event_Version_Update.Clear();
     servers.clear();
+    Notice.clear();
+    ServState = sver = gm = wlv = OpenVd = intest = UpPlayer = UpLoad = 0;
+    lv_area.clear();
+    StopTip.clear();
     loginTime = 0;
+    tranOpen = openvd = 0;
     requests.clear();
-    gm = 0;
   });
 
+  // The server list ("/server_info.php"); also sent when the component starts.
+  static void Server_info();
+  // The server check ("/server.php"); loginTime is set first.
   static void Ser();
+
+  // INTERIM: the configuration, player record, statistics, team snapshot, cloud copy and credit
+  // requests are not sent yet; each records its name only.
   static void SerCfg();
   static void Player() { Record("Player"); }
   static void Player_data() { Record("Player_data"); }
@@ -41,10 +103,31 @@ class GameService {
   // One closed rewarded advert: playState 1 closed too early, 2 watched; type the AdvertType
   // value (0 when too early); click 1 when the action bar was tapped; cpm the eCPM text.
   static void Adv_login(int32_t playState, int32_t type, int32_t click, const std::string& cpm);
-  static void Record(const std::string& name) {
-    if (requests.size() >= 100) requests.erase(requests.begin());
-    requests.push_back(name);
-  }
   // Asks the server to spend `cost` of the credit named `type` for the shop entry `shopid`.
-  static void CostCredit(int32_t cost, const std::string& type, int32_t shopid) {}
+  static void CostCredit(int32_t cost, const std::string& type, int32_t shopid) { Record("CostCredit"); }
+
+  // ---- the protocol frame ----
+  static std::string BaseUrl();  // empty while no host is set
+  static std::string AppId();    // decimal; empty while the setting is not a 10-digit number
+  // "mkey": MD5 of the values, concatenated, and the request salt.
+  static std::string Sign(std::initializer_list<std::string_view> values);
+  // Whether `tastws` is the MD5 of the values, concatenated, and the reply salt.
+  static bool Authentic(std::initializer_list<std::string_view> values, std::string_view tastws);
+  // Sends one operation: a form POST to BaseUrl() + path. `walk` gets the reply object (and may
+  // throw ReplyFault); `ended` runs after it, after an ignored reply, and after a failure.
+  static void Send(const std::string& name, const std::string& path, const engine::HttpFields& fields,
+                   std::function<void(const JsonValue&)> walk, std::function<void()> ended = {});
+  // A member's value as a 32-bit integer or a text; ReplyFault otherwise.
+  static int32_t Int(const JsonMember& m);
+  static std::string Text(const JsonMember& m);
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  static void Record(const std::string& name);
+  static void OnServerInfo(const JsonValue& reply);
+  static void OnServerCheck(const JsonValue& reply);
+  static inline GameService* ist_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "app/lib/GameApp.h"
@@ -10,6 +11,8 @@
 #include "engine/Widgets.h"
 #include "framework/core/Main.h"
 #include "framework/core/ResourceManager.h"
+#include "framework/economy/GameModel.h"
+#include "persistence/save/SaveDataModel.h"
 #include "tests/support/TestSupport.h"
 
 using engine::Node;
@@ -142,6 +145,27 @@ TEST_F(RunnerTest, RefusedAndShowsCheckWithoutPressing) {
     EXPECT_TRUE(Err(c.message)) << c.script << " -> " << err.str();
   }
   EXPECT_EQ(cellClicks, (std::vector<int>{0, 0}));
+}
+
+// Fixture saves: `load` puts a save into an empty save folder before a game is entered; both
+// steps refuse what would lose a save or cannot work.
+TEST_F(RunnerTest, LoadAndSaveStepsRefuseWhatWouldLoseASave) {
+  testsupport::TempDir dir;
+  std::ofstream(dir.path / "fixture.json") << "{\"vercode\":\"x\"}";
+  runner.SetBaseDir(dir.str());
+  EXPECT_EQ(Run("save out.json\n"), 1);
+  EXPECT_TRUE(Err("t:1: save: no game is running")) << err.str();
+  EXPECT_EQ(Run("load missing.json\n"), 1);
+  EXPECT_TRUE(Err("load: cannot read " + (dir.path / "missing.json").string())) << err.str();
+
+  const std::string target = SaveDataModel::FilePath(SaveDataModel::FileNameFor("default"));
+  ASSERT_EQ(Run("load fixture.json\n"), 0) << err.str();
+  EXPECT_EQ(testsupport::ReadBytes(target), "{\"vercode\":\"x\"}");
+  EXPECT_EQ(Run("load fixture.json\n"), 1) << "a second load would replace the first";
+  EXPECT_TRUE(Err("load: the save folder already holds qorpgvesk.json")) << err.str();
+  GameModel::GameState = GAME_STATE::in_game;
+  EXPECT_EQ(Run("load fixture.json\n"), 1);
+  EXPECT_TRUE(Err("load: a game is already entered")) << err.str();
 }
 
 TEST_F(RunnerTest, APathThatMatchesSeveralControlsTakesAnIndexInScreenOrder) {

@@ -147,19 +147,6 @@ std::vector<StandInRequest> StandInServer::Requests() const {
   return impl_->requests;
 }
 
-StandInTimeServer::StandInTimeServer() {
-  auto answered = std::make_shared<std::atomic<int64_t>>(0);
-  Route("/timestamp.php", [base = replyTime_, answered](const StandInRequest& req) {
-    StandInReply r;
-    if (req.method != "POST") {
-      r.status = 405;
-      return r;
-    }
-    r.body = std::to_string(base->load() + answered->fetch_add(1));
-    return r;
-  });
-}
-
 RefusingPort::RefusingPort() {
   fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};

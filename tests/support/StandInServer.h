@@ -1,5 +1,4 @@
 #pragma once
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -57,17 +56,6 @@ class StandInServer {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
-};
-
-// The time server's stand-in: POST /timestamp.php answers the reply time (1700000000 unless
-// set) plus the number of requests answered before, so each answer is distinct.
-class StandInTimeServer : public StandInServer {
- public:
-  StandInTimeServer();
-  void SetReplyTime(int64_t t) { replyTime_->store(t); }
-
- private:
-  std::shared_ptr<std::atomic<int64_t>> replyTime_ = std::make_shared<std::atomic<int64_t>>(1700000000);
 };
 
 // A port on 127.0.0.1 that refuses connections: bound, never listening.

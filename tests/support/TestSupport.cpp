@@ -159,6 +159,24 @@ void UseFixtureData(const std::string& relative) {
   engine::Files::SetDataDir(std::string(IDLERPG_TEST_DIR) + "/" + relative);
 }
 
+LogCapture::LogCapture() {
+  previous_ = engine::Log::SetSink([this](engine::LogLevel, const std::string& m) { lines.push_back(m); });
+}
+
+LogCapture::~LogCapture() { engine::Log::SetSink(std::move(previous_)); }
+
+bool LogCapture::Has(const std::string& part) const {
+  for (const auto& l : lines)
+    if (l.find(part) != std::string::npos) return true;
+  return false;
+}
+
+std::string LogCapture::All() const {
+  std::string s;
+  for (const auto& l : lines) s += l + "\n";
+  return s;
+}
+
 void UseShippedData() { engine::Files::SetDataDir(IDLERPG_ASSET_DIR); }
 
 void ResetProcessState() {

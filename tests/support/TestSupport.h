@@ -6,14 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
 #include "engine/Widgets.h"
+#include "framework/economy/GameModel.h"
 
 namespace engine {
 // Readable points in test failures.
 inline void PrintTo(const Vec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
 }  // namespace engine
+
+// Test failures print a game state by its number.
+inline void PrintTo(GAME_STATE s, std::ostream* os) { *os << static_cast<int>(s); }
 
 namespace testsupport {
 
@@ -76,6 +81,20 @@ std::string ReadBytes(const std::filesystem::path& p);
 engine::Node* FindUi(const std::string& path);  // path from the "Canvas" root, '*' allowed
 bool ClickUi(const std::string& path);
 std::string TextAt(const std::string& path);
+
+// Collects every line of the developer log, all levels, while it lives.
+struct LogCapture {
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+  bool Has(const std::string& part) const;
+  std::string All() const;
+  std::vector<std::string> lines;
+
+ private:
+  std::function<void(engine::LogLevel, const std::string&)> previous_;
+};
 
 // Points the data folder at tests/<relative> (fixtures) or at the shipped assets.
 void UseFixtureData(const std::string& relative);

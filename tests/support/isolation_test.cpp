@@ -30,7 +30,7 @@ void ExpectCleanThenDirty() {
   EXPECT_FALSE(Probe::Exists());
   EXPECT_EQ(GameModel::Ist().gold, 0);
   EXPECT_TRUE(GameModel::event_update.Empty());
-  EXPECT_EQ(GameModel::GameState, 0);
+  EXPECT_EQ(GameModel::GameState, GAME_STATE::no_game);
   EXPECT_TRUE(engine::Scene::Current().roots().empty());
   EXPECT_EQ(engine::Time::frameCount(), 0);
   EXPECT_TRUE(engine::Settings::All().empty());
@@ -44,7 +44,7 @@ void ExpectCleanThenDirty() {
   Probe::Ist().value = 7;
   GameModel::Ist().AddGold(100);
   GameModel::event_update.Add([] {});
-  GameModel::GameState = 3;
+  GameModel::GameState = GAME_STATE::in_game;
   engine::Node::Create("left over");
   engine::Scene::Current().Step(0.5f);
   engine::Settings::Set("timeHost", "left.over");

@@ -90,6 +90,8 @@ const std::vector<Listed>& FrameworkHubs() {
       {"framework/core/Main.cpp",
        {"persistence/login/TapSDKModel.h", "persistence/save/SaveDataModel.h", "persistence/server/GameService.h"},
        "start-up starts the store SDK; the frame loop uploads the player's data while autosave is on"},
+      {"framework/core/Main.cpp", {"persistence/tracking/LogService.h"},
+       "the scene root carries the event-tracking client, as it carries the game-server client"},
       {"framework/core/MainManager.cpp", {"combat/views/UIGamePlay.h"}, "login success shows the battle screen"},
       {"framework/data/DataCheck.cpp", {"combat/drops/DropModel.h", "combat/stages/MapModel.h", "combat/stages/MapVo.h"},
        "the data check holds the tables to the game's own ids and kinds"},

@@ -20,7 +20,7 @@ using Offline = IdleTest;
 using OnlineTime = IdleTest;
 
 TEST_F(IdleTick, EveryFifthSecondInGamePaysTheHighestStagesExperienceGoldOreAndOneLootRoll) {
-  GameModel::GameState = 3;
+  GameModel::GameState = GAME_STATE::in_game;
   std::vector<std::string> msgs;
   auto tok = GamePlayModel::event_updateMsg.Add([&](const std::string& m) { msgs.push_back(m); });
   rnd->ints = {0};
@@ -45,7 +45,7 @@ TEST_F(IdleTick, EveryFifthSecondInGamePaysTheHighestStagesExperienceGoldOreAndO
 }
 
 TEST_F(IdleTick, OutsideTheGameOnlyTheClocksRun) {
-  GameModel::GameState = 1;
+  GameModel::GameState = GAME_STATE::reading;
   G().Init();
   const int32_t last = GuajiModel::lastTime;
   Seconds(12);
@@ -70,7 +70,7 @@ TEST_F(IdleTick, ExperienceFollowsTheBoostVipWorldAndTowerRatesInFloats) {
 }
 
 TEST_F(IdleTick, AFullLootBagRefusesTheRollWithItsToastAtEveryTick) {
-  GameModel::GameState = 3;
+  GameModel::GameState = GAME_STATE::in_game;
   rnd->ints = {9999};  // no row
   for (int i = 0; i < 80; ++i) DropModel::Ist().list.push_back(std::make_shared<MixVo>(nullptr, std::make_shared<GoodsVo>(12, 1)));
   G().Init();
@@ -233,7 +233,7 @@ TEST_F(Offline, ANewGameHasNoCheckAndStartsCountingFromNow) {
 }
 
 TEST_F(Offline, TheCheckRunsHalfASecondAfterAPauseInGame) {
-  GameModel::GameState = 3;
+  GameModel::GameState = GAME_STATE::in_game;
   GuajiModel::lastTime = T0;
   ServerTime::time = T0 + 900;
   main->OnApplicationPause(false);

@@ -17,13 +17,14 @@
 #include "framework/data/ConfigManager.h"
 #include "framework/economy/GameModel.h"
 #include "tests/support/StandInServer.h"
+#include "tests/support/TestGameServer.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
-using testsupport::Fault;
-using testsupport::StandInTimeServer;
+using gameserver::Fault;
+using testsupport::TestGameServer;
 
-// The clock placed in the scene, pointed at a stand-in time server, recording its events.
+// The clock placed in the scene, pointed at the game server's time endpoint, recording its events.
 class ClockFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -84,7 +85,7 @@ TEST_F(ClockFixture, PollsAboutOnceASecondFromOneSecondAfterLaunchWhileNoGameRun
     if (engine::Http::Pending() > before) sentAt.push_back(frame);
   }
   EXPECT_EQ(sentAt, (std::vector<int>{5, 10}));  // ft must fall below 0, not reach it
-  GameModel::GameState = 1;
+  GameModel::GameState = GAME_STATE::reading;
   float ft = ServerTime::ft;
   size_t pending = engine::Http::Pending();
   for (int i = 0; i < 20; ++i) ServerTime::UpdateClock(0.25f);
@@ -93,7 +94,8 @@ TEST_F(ClockFixture, PollsAboutOnceASecondFromOneSecondAfterLaunchWhileNoGameRun
 }
 
 TEST_F(ClockFixture, FirstAnswerSetsTheClockOnceAndPollingStops) {
-  StandInTimeServer server;
+  TestGameServer server;
+  server.SetClock(1700000000);
   PointAt(server.BaseUrl());
   ASSERT_TRUE(Run([&] { return ServerTime::webTime; }));
   EXPECT_GE(ServerTime::time, 1700000000);
@@ -103,7 +105,7 @@ TEST_F(ClockFixture, FirstAnswerSetsTheClockOnceAndPollingStops) {
   for (auto& r : server.Requests()) {
     EXPECT_EQ(r.method, "POST");
     EXPECT_EQ(r.path, "/timestamp.php");
-    EXPECT_EQ(r.params["uskey"], "device-key-1");
+    EXPECT_EQ(r.fields["uskey"], "device-key-1");
   }
   ASSERT_TRUE(Run([&] { return engine::Http::Pending() == 0; }));
   int sent = server.RequestCount();
@@ -122,11 +124,11 @@ TEST_F(ClockFixture, TheRequestCarriesTheDeviceKeyOfThePreferenceStore) {
   engine::Preferences::SetString("usKey", "STORED42");
   engine::Preferences::Reload();  // read back from the file, as in the next run
   ConfigManager::usKey.clear();   // nothing has asked for the key yet
-  StandInTimeServer server;
+  TestGameServer server;
   PointAt(server.BaseUrl());
   ASSERT_TRUE(Run([&] { return ServerTime::webTime; }));
   ASSERT_GE(server.RequestCount(), 1);
-  for (auto& r : server.Requests()) EXPECT_EQ(r.params["uskey"], "STORED42");
+  for (auto& r : server.Requests()) EXPECT_EQ(r.fields["uskey"], "STORED42");
 }
 
 TEST_F(ClockFixture, APollThatKeepsFailingLogsEachKindOfFailureOnce) {
@@ -137,7 +139,7 @@ TEST_F(ClockFixture, APollThatKeepsFailingLogsEachKindOfFailureOnce) {
   testsupport::RefusingPort closed;
   PointAt(closed.BaseUrl());
   bool failedOften = Run([&] { return errors >= 5; });
-  StandInTimeServer server;
+  TestGameServer server;
   server.SetFault(Fault::Garbage);
   PointAt(server.BaseUrl());
   bool garbageOften = Run([&] { return server.RequestCount() >= 4 && engine::Http::Pending() == 0; });
@@ -153,7 +155,7 @@ TEST_F(ClockFixture, APollThatKeepsFailingLogsEachKindOfFailureOnce) {
 }
 
 TEST_F(ClockFixture, LateAnswersWhileFramesRunTheFirstWinsAndLaterOnesChangeNothing) {
-  StandInTimeServer server;
+  TestGameServer server;
   server.SetFault(Fault::Slow);
   server.SetDelayMs(300);
   engine::Settings::Set("http.timeoutMs", 5000);
@@ -179,16 +181,16 @@ TEST_F(ClockFixture, LateAnswersWhileFramesRunTheFirstWinsAndLaterOnesChangeNoth
 }
 
 TEST_F(ClockFixture, AnswerAfterALoadedSaveMovedTheClockIsIgnored) {
-  StandInTimeServer server;
+  TestGameServer server;
   server.SetFault(Fault::Hang);
   PointAt(server.BaseUrl());
   engine::Settings::Set("http.timeoutMs", 5000);
   ASSERT_TRUE(Run([&] { return server.InFlight() >= 1; }));
-  GameModel::GameState = 1;  // the save is being read
+  GameModel::GameState = GAME_STATE::reading;  // the save is being read
   ServerTime::ApplySavedTime(1800000000);
   EXPECT_EQ(ServerTime::NowTime(), 1800000000);
   int32_t moved = ServerTime::time;
-  GameModel::GameState = 3;
+  GameModel::GameState = GAME_STATE::in_game;
   server.ReleaseHanging();
   ASSERT_TRUE(Run([&] { return engine::Http::Pending() == 0; }));
   EXPECT_EQ(ServerTime::time, moved);
@@ -197,7 +199,7 @@ TEST_F(ClockFixture, AnswerAfterALoadedSaveMovedTheClockIsIgnored) {
 }
 
 TEST_F(ClockFixture, NoAnswerKeepsCountingFromLaunchReportsErrorsAndKeepsPolling) {
-  StandInTimeServer server;
+  TestGameServer server;
   server.SetFault(Fault::Hang);
   PointAt(server.BaseUrl());
   // Frames keep running while the server holds requests, and each time-out is reported.
@@ -216,7 +218,7 @@ TEST_F(ClockFixture, RefusedConnectionsAndErrorStatusesRaiseTheErrorEventAndPoll
   ASSERT_TRUE(Run([&] { return errors >= 3; }));
   EXPECT_FALSE(ServerTime::webTime);
 
-  StandInTimeServer server;
+  TestGameServer server;
   server.SetFault(Fault::Error);
   PointAt(server.BaseUrl());
   int before = errors;
@@ -226,7 +228,7 @@ TEST_F(ClockFixture, RefusedConnectionsAndErrorStatusesRaiseTheErrorEventAndPoll
 }
 
 TEST_F(ClockFixture, GarbageAnswersHaveNoEffectUntilARealAnswerComes) {
-  StandInTimeServer server;
+  TestGameServer server;
   PointAt(server.BaseUrl());
   server.SetFault(Fault::Garbage);
   ASSERT_TRUE(Run([&] { return server.RequestCount() >= 3 && engine::Http::Pending() == 0; }));
@@ -234,7 +236,7 @@ TEST_F(ClockFixture, GarbageAnswersHaveNoEffectUntilARealAnswerComes) {
   EXPECT_EQ(ServerTime::time, 0);
   EXPECT_EQ(errors, 0);
   EXPECT_TRUE(taken.empty());
-  server.SetFault(testsupport::Fault::None);
+  server.SetFault(Fault::None);
   ASSERT_TRUE(Run([&] { return ServerTime::webTime; }));
   EXPECT_EQ(taken.size(), 1u);
 }

@@ -78,13 +78,14 @@ TEST_F(StartupTest, NewGameHoldsItsStartBeforeTheLoginEvent) {
   bool checked = false;
   LoginManager::event_loginSuccess.Add([&] {
     checked = true;
-    EXPECT_EQ(GameModel::GameState, 3);
+    EXPECT_EQ(GameModel::GameState, GAME_STATE::in_game);
     EXPECT_EQ(GameModel::Ist().gem, 100);
     EXPECT_EQ(GoodsModel::Ist().GetNum(201), 1);
     ASSERT_EQ(EquipModel::Ist().list.size(), 2u);
     EXPECT_EQ(EquipModel::Ist().list[0]->typeid_, 110001);
     EXPECT_EQ(EquipModel::Ist().list[1]->typeid_, 160001);
   });
+  GameService::requests.clear();  // the server list requested when the scene started
   LoginManager::Ist().NewGame();
   EXPECT_TRUE(checked);
   EXPECT_EQ(GameService::requests.front(), "SerCfg");
@@ -98,7 +99,7 @@ TEST_F(StartupTest, LoadGameReadsTheFileOfTheChosenServer) {
     std::string code, file;
   } cases[] = {{"default", "qorpgvesk.json"}, {"s7", "veskrpg_s7.json"}};
   for (auto& c : cases) {
-    GameModel::GameState = 0;
+    GameModel::GameState = GAME_STATE::no_game;
     std::ofstream(save.str() + "/" + c.file) << "{\"vercode\":\"" + c.file + "\"}";
     Boot();
     ConfigManager::servercode = c.code;  // the choice on the login screen
@@ -106,7 +107,7 @@ TEST_F(StartupTest, LoadGameReadsTheFileOfTheChosenServer) {
     EXPECT_EQ(LoginManager::Ist().gamefile, "{\"vercode\":\"" + c.file + "\"}") << c.file;
     ASSERT_NE(Alert::ist, nullptr);
     EXPECT_EQ(Alert::ist->msg->text, "数据异常，请重新开始游戏!");
-    EXPECT_NE(GameModel::GameState, 3);
+    EXPECT_NE(GameModel::GameState, GAME_STATE::in_game);
     engine::Scene::Reset();
   }
 }
@@ -114,7 +115,7 @@ TEST_F(StartupTest, LoadGameReadsTheFileOfTheChosenServer) {
 TEST_F(StartupTest, LoadGameWithoutASaveStartsANewGame) {
   Boot();
   LoginManager::Ist().LoadGame();
-  EXPECT_EQ(GameModel::GameState, 3);
+  EXPECT_EQ(GameModel::GameState, GAME_STATE::in_game);
   EXPECT_EQ(GameModel::Ist().gem, 100);
 }
 
@@ -123,7 +124,7 @@ TEST_F(StartupTest, UploadCountdownRunsOnTheFixedStepOnlyInGame) {
   engine::Time::SetFixedDeltaTime(0.02f);
   frames.StepDt(0.5f, 100);  // not in game: nothing moves
   EXPECT_FLOAT_EQ(m->udate_time, 180);
-  GameModel::GameState = 3;
+  GameModel::GameState = GAME_STATE::in_game;
   GameService::requests.clear();
   int frame = 0;
   while (Count("Player_data") == 0 && frame < 20000) {
@@ -156,7 +157,7 @@ TEST_F(StartupTest, PauseChecksAfterHalfASecondAndRepeatsTheServerCheckAfterThre
   frames.Step(2);  // t = 0.75
   EXPECT_EQ(Count("Ser"), 0);
 
-  GameModel::GameState = 3;
+  GameModel::GameState = GAME_STATE::in_game;
   GameService::loginTime = 1.25f - 10800;  // the check at t = 1.25 sees exactly 10,800 s
   engine::Scene::Current().SetPaused(true);
   frames.Step();
@@ -215,7 +216,7 @@ TEST_F(StartupTest, ANewGameFromTheLoginScreenSavesToTheChosenServersFile) {
   auto text = SaveDataModel::RealTxtFile("veskrpg_s7.json");
   ASSERT_TRUE(text.has_value());
   EXPECT_FALSE(SaveDataModel::RealTxtFile("qorpgvesk.json").has_value());
-  GameModel::GameState = 0;
+  GameModel::GameState = GAME_STATE::no_game;
   EXPECT_TRUE(SaveDataModel::ReadGame(*text));
   EXPECT_EQ(GameModel::Ist().gem, 100);
 }

@@ -63,7 +63,7 @@ class FantasyBoxTest : public ::testing::Test {
     engine::Files::SetPersistentDir(dir.str());
     engine::Settings::Set("save.randCode", "Bx7qR2pLx9Tm4WcZ");
     ConfigManager::servercode = "default";
-    GameModel::GameState = 3;
+    GameModel::GameState = GAME_STATE::in_game;
     Main::BuildScene();
     ConfigData::fantasy_boxDic.Clear();
     Base_fantasy_box row;
@@ -91,7 +91,7 @@ class FantasyBoxTest : public ::testing::Test {
   }
   void TearDown() override {
     BoxModel::event_update.Remove(token);
-    GameModel::GameState = 0;
+    GameModel::GameState = GAME_STATE::no_game;
     ConfigData::fantasy_boxDic.Clear();
     engine::Random::SetSource(nullptr);
     MessageModel::msgList.clear();

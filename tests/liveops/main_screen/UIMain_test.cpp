@@ -90,7 +90,7 @@ TEST_F(MainScreenTest, TheBoostCountdownRunsEverySecond) {
 }
 
 TEST_F(MainScreenTest, TheIdleTickRaisesTheShownGoldAndFillsALootCellWhichTheClaimEmpties) {
-  GameModel::GameState = 3;
+  GameModel::GameState = GAME_STATE::in_game;
   rnd->ints = {3000, 2};
   G().Init();
   Seconds(5);

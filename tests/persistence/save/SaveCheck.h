@@ -36,14 +36,14 @@ inline std::string Snapshot() {
 // Loads the text from a game in play; a rejected text must leave every model as it was.
 // Returns the load's result; aborts when a rejected load changed a model.
 inline bool LoadLeavesModelsOnFailure(const std::string& text) {
-  GameModel::GameState = 3;
+  GameModel::GameState = GAME_STATE::in_game;
   std::string before = Snapshot();
   bool ok = SaveDataModel::ReadGame(text);
   if (!ok && Snapshot() != before) {
     std::fprintf(stderr, "a rejected save changed a model\n");
     std::abort();
   }
-  if (ok && GameModel::GameState != 3) std::abort();
+  if (ok && GameModel::GameState != GAME_STATE::in_game) std::abort();
   return ok;
 }
 

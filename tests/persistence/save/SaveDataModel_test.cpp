@@ -200,9 +200,9 @@ TEST_F(SaveTest, APlayedGameReadBackAndSavedAgainGivesTheSameTextApartFromTheClo
 
   Scramble();
   engine::Time::BeginFrame(10, 10);
-  GameModel::GameState = 0;
+  GameModel::GameState = GAME_STATE::no_game;
   ASSERT_TRUE(SaveDataModel::ReadGame(first));
-  EXPECT_EQ(GameModel::GameState, 3);
+  EXPECT_EQ(GameModel::GameState, GAME_STATE::in_game);
   EXPECT_EQ(GameModel::Ist().gold, 3000000000) << "a 64-bit gold amount comes back unchanged";
   EXPECT_EQ(GameModel::Ist().gem, 9223372036854775807);
   EXPECT_EQ(GameModel::Ist().points, -2147483647 - 1);
@@ -271,9 +271,9 @@ TEST_F(SaveTest, OneChangedCharacterIsRejectedWithNoModelTouched) {
     bad.replace(at, c.from.size(), c.to);
     Scramble();
     const std::string before = Snapshot();
-    GameModel::GameState = 0;
+    GameModel::GameState = GAME_STATE::no_game;
     EXPECT_FALSE(SaveDataModel::ReadGame(bad));
-    EXPECT_EQ(GameModel::GameState, 1) << "a failed check leaves the state at reading";
+    EXPECT_EQ(GameModel::GameState, GAME_STATE::reading) << "a failed check leaves the state at reading";
     EXPECT_EQ(Snapshot(), before);
     ASSERT_NE(Alert::ist, nullptr);
     EXPECT_EQ(Alert::ist->msg->text, "存档数据被破坏了！");
@@ -369,7 +369,7 @@ TEST_F(SaveTest, AutosaveEveryThirdTickAndSaveNowWithinOneTick) {
 }
 
 TEST_F(SaveTest, NothingIsWrittenBeforeAGameRuns) {
-  for (int32_t state : {0, 1, 2}) {
+  for (GAME_STATE state : {GAME_STATE::no_game, GAME_STATE::reading, GAME_STATE::unreadable}) {
     GameModel::GameState = state;
     EXPECT_EQ(SaveDataModel::SaveGame(), 0);
     SaveDataModel::t = 1;
@@ -436,9 +436,9 @@ TEST_F(SaveTest, IntegersOutsideTheirWidthAndValuesOfTheWrongTypeFailTheWholeLoa
     // A sound key before the bad one is not restored either.
     const std::string text = Placeholder(std::string(R"(,"player":{"gold":77},"goods":[{"id":3,"num":1}])") + members);
     const std::string before = Snapshot();
-    GameModel::GameState = 0;
+    GameModel::GameState = GAME_STATE::no_game;
     EXPECT_FALSE(SaveDataModel::ReadGame(text));
-    EXPECT_EQ(GameModel::GameState, 2);
+    EXPECT_EQ(GameModel::GameState, GAME_STATE::unreadable);
     EXPECT_EQ(Snapshot(), before);
   }
   const char* good[] = {
@@ -604,13 +604,13 @@ TEST_F(SaveTest, ASaveThatFailsToLoadIsCopiedAsideBeforeAnythingOverwritesIt) {
     SCOPED_TRACE(c.what);
     SaveDataModel::game_file_new = c.file;
     WriteRaw(c.file, c.bytes);
-    GameModel::GameState = 0;
+    GameModel::GameState = GAME_STATE::no_game;
     EXPECT_FALSE(SaveDataModel::ReadGame(*SaveDataModel::RealTxtFile(c.file)));
     auto kept = FilesStartingWith(c.file + ".kept-");
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(Raw(kept[0]), c.bytes);
     // A new game then takes the file over; the copy stays, and no second copy is made.
-    GameModel::GameState = 3;
+    GameModel::GameState = GAME_STATE::in_game;
     ASSERT_GT(SaveDataModel::SaveGame(), 0);
     EXPECT_EQ(FilesStartingWith(c.file + ".kept-"), kept);
     EXPECT_EQ(Raw(kept[0]), c.bytes);
@@ -641,9 +641,9 @@ TEST_F(SaveTest, WithoutAPlaceholderSettingNothingIsWrittenOrRead) {
 
 TEST_F(SaveTest, TextsWithoutASaveHeadAreUnreadable) {
   for (const char* text : {"", "no brace", "{\"vercode\":\"short\"}", "\xEF\xBB\xBF"}) {
-    GameModel::GameState = 0;
+    GameModel::GameState = GAME_STATE::no_game;
     EXPECT_FALSE(SaveDataModel::ReadGame(text)) << text;
-    EXPECT_EQ(GameModel::GameState, 2) << text;
+    EXPECT_EQ(GameModel::GameState, GAME_STATE::unreadable) << text;
   }
 }
 

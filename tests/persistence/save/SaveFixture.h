@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,15 +12,16 @@
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "framework/core/Main.h"
+#include "framework/data/ConfigData.h"
 #include "framework/data/ConfigManager.h"
 #include "framework/economy/GameModel.h"
 #include "persistence/save/SaveDataModel.h"
 #include "tests/persistence/save/SaveCheck.h"
 #include "tests/support/TestSupport.h"
 
-// A game in play (state 3) on the default server, saving into a fresh folder, with the
-// templates of the alert at hand. The helpers that look at the folder first wait for the saves
-// handed to the writer thread.
+// A game in play (GAME_STATE::in_game) on the default server, saving into a fresh folder, with
+// the templates of the alert at hand. The helpers that look at the folder first wait for the
+// saves handed to the writer thread.
 class SaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -28,7 +30,7 @@ class SaveTest : public ::testing::Test {
     testsupport::UseShippedData();
     Main::BuildScene();
     ConfigManager::servercode = "default";
-    GameModel::GameState = 3;
+    GameModel::GameState = GAME_STATE::in_game;
     oldSink = engine::Log::SetSink([this](engine::LogLevel, const std::string& m) { log.push_back(m); });
   }
   void TearDown() override {
@@ -72,4 +74,26 @@ class SaveTest : public ::testing::Test {
   testsupport::TempDir dir;
   std::vector<std::string> log;
   engine::Log::Sink oldSink;
+};
+
+// Hand-made save texts read with the static data at hand.
+class RecordReadTest : public SaveTest {
+ protected:
+  void SetUp() override {
+    SaveTest::SetUp();
+    ConfigData::LoadConfig();
+  }
+
+  // Each case follows sections that check well: it must fail the whole load, leave every model
+  // as it was and leave the game state at "save unreadable".
+  static void ExpectEachRejected(std::initializer_list<const char*> cases) {
+    const std::string valid =
+        R"("auto_id":{"GoodsId":40},"equip":[{"id":1,"tid":110001,"c":1,"s":0,"p":2,"l":0,"el":null}],)"
+        R"("hero":{"lv":9,"exp":1},)";
+    for (const char* c : cases) {
+      SCOPED_TRACE(c);
+      EXPECT_FALSE(savecheck::LoadLeavesModelsOnFailure(savecheck::Placeholder("," + valid + c)));
+      EXPECT_EQ(GameModel::GameState, GAME_STATE::unreadable);
+    }
+  }
 };

@@ -47,7 +47,7 @@ TEST_F(SaveTest, AProcessKilledWhileSavingAlwaysLeavesTheLastCompleteSaveOrItsBa
       ::close(fds[0]);
       for (int64_t gold = base;; ++gold) {
         GameModel::Ist().gold = gold;
-        GameModel::GameState = 3;
+        GameModel::GameState = GAME_STATE::in_game;
         if (SaveDataModel::SaveGame() > 0 && SaveDataModel::WaitForSaves() &&
             ::write(fds[1], &gold, sizeof gold) != sizeof gold)
           ::_exit(2);
@@ -103,7 +103,7 @@ TEST_F(SaveTest, AProcessKilledWhileSavesQueueUpLeavesAWholeSaveAndABackup) {
     if (pid == 0) {
       for (int64_t gold = base;; ++gold) {
         GameModel::Ist().gold = gold;
-        GameModel::GameState = 3;
+        GameModel::GameState = GAME_STATE::in_game;
         SaveDataModel::SaveGame();
       }
     }

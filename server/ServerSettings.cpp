@@ -1,0 +1,51 @@
+#include "server/ServerSettings.h"
+
+#include <cstdlib>
+
+#include "engine/Settings.h"
+
+namespace gameserver {
+
+bool IsAlnum(const std::string& text, size_t length) {
+  if (text.size() != length) return false;
+  for (char c : text)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
+
+bool ConfigFromSettings(ServerConfig& config, std::string& error) {
+  using engine::Settings;
+  int64_t appId = Settings::Int("gameServer.appId", 0);
+  if (appId < 1000000000 || appId > 9999999999) {
+    error = "gameServer.appId must be a 10-digit number";
+    return false;
+  }
+  config.appId = std::to_string(appId);
+  config.requestSalt = Settings::String("gameServer.requestSalt");
+  config.replySalt = Settings::String("gameServer.replySalt");
+  if (!IsAlnum(config.requestSalt, 16) || !IsAlnum(config.replySalt, 16)) {
+    error = "gameServer.requestSalt and gameServer.replySalt must be 16 letters and digits each";
+    return false;
+  }
+  int64_t port = Settings::Int("server.port", 8470);
+  if (port < 0 || port > 65535) {
+    error = "server.port must be from 0 to 65535";
+    return false;
+  }
+  config.port = static_cast<int>(port);
+  int64_t offset = Settings::Int("server.timeOffset", 0);
+  if (offset < -100LL * 365 * 86400 || offset > 100LL * 365 * 86400) {
+    error = "server.timeOffset is out of range";
+    return false;
+  }
+  config.timeOffset = offset;
+  return true;
+}
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/idlerpg-server";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/idlerpg-server";
+  return "idlerpg-server-data";
+}
+
+}  // namespace gameserver

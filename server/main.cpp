@@ -1,0 +1,130 @@
+// idlerpg-server: the game server on 127.0.0.1.
+#include <httplib.h>
+#include <pthread.h>
+#include <signal.h>
+
+#include <charconv>
+#include <iostream>
+#include <string>
+
+#include "engine/Files.h"
+#include "engine/Settings.h"
+#include "server/GameServer.h"
+#include "server/ServerSettings.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: idlerpg-server [--port N] [--data-dir DIR] [--data ASSETS] [--settings FILE] [--set KEY=VALUE]\n"
+    "       idlerpg-server --probe [--port N]\n"
+    "  --port N         the port on 127.0.0.1 (default: server.port of the settings, 8470; 0 takes a free one)\n"
+    "  --data-dir DIR   the folder of the database (default $XDG_DATA_HOME/idlerpg-server)\n"
+    "  --data ASSETS    the game's read-only data folder whose settings.json is read (default assets)\n"
+    "  --settings FILE  settings merged over assets/settings.json\n"
+    "  --set KEY=VALUE  one setting, as for the game (server.timeOffset=3600 runs the clock an hour ahead)\n"
+    "  --probe          exit 0 when a game server answers on the port, 1 otherwise\n";
+
+bool ParsePort(const std::string& text, int& out) {
+  int v = -1;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || v < 0 || v > 65535) return false;
+  out = v;
+  return true;
+}
+
+// Whether the time endpoint of a game server answers on the port.
+int Probe(int port) {
+  httplib::Client client("127.0.0.1", port);
+  client.set_connection_timeout(1, 0);
+  client.set_read_timeout(2, 0);
+  auto res = client.Post("/timestamp.php", "", "application/x-www-form-urlencoded");
+  if (!res || res->status != 200 || res->body.empty()) return 1;
+  int64_t t = 0;
+  auto [end, ec] = std::from_chars(res->body.data(), res->body.data() + res->body.size(), t);
+  return ec == std::errc() && end == res->body.data() + res->body.size() && t > 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string dataDir, portArg, error;
+  std::vector<std::string> settingsFiles, settingsArgs;
+  bool probe = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        std::cerr << "idlerpg-server: " << a << " needs a value\n" << kUsage;
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      return 0;
+    } else if (a == "--probe") {
+      probe = true;
+    } else if (a == "--port") {
+      if (!value(portArg)) return 2;
+    } else if (a == "--data-dir") {
+      if (!value(dataDir)) return 2;
+    } else if (a == "--data") {
+      if (!value(v)) return 2;
+      engine::Files::SetDataDir(v);
+    } else if (a == "--settings") {
+      if (!value(v)) return 2;
+      settingsFiles.push_back(v);
+    } else if (a == "--set") {
+      if (!value(v)) return 2;
+      settingsArgs.push_back(v);
+    } else {
+      std::cerr << "idlerpg-server: unknown argument '" << a << "'\n" << kUsage;
+      return 2;
+    }
+  }
+
+  engine::Settings::LoadDefaults();
+  for (auto& f : settingsFiles)
+    if (!engine::Settings::LoadOverride(f, error)) {
+      std::cerr << "idlerpg-server: " << error << "\n";
+      return 2;
+    }
+  for (auto& s : settingsArgs)
+    if (!engine::Settings::SetFromArg(s, error)) {
+      std::cerr << "idlerpg-server: " << error << "\n";
+      return 2;
+    }
+
+  gameserver::ServerConfig config;
+  if (!gameserver::ConfigFromSettings(config, error)) {
+    std::cerr << "idlerpg-server: " << error << "\n";
+    return 2;
+  }
+  if (!portArg.empty() && !ParsePort(portArg, config.port)) {
+    std::cerr << "idlerpg-server: --port: expected 0 to 65535, got '" << portArg << "'\n";
+    return 2;
+  }
+  if (probe) return Probe(config.port);
+  config.dataDir = dataDir.empty() ? gameserver::DefaultDataDir() : dataDir;
+
+  // SIGINT and SIGTERM are taken by this thread alone (the serving threads inherit the mask).
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  gameserver::GameServer server(config);
+  if (!server.Start(error)) {
+    std::cerr << "idlerpg-server: " << error << "\n";
+    return 1;
+  }
+  std::cout << "idlerpg-server: listening on " << server.BaseUrl() << " (data " << config.dataDir << ")" << std::endl;
+  int sig = 0;
+  sigwait(&stopSignals, &sig);
+  server.Stop();
+  std::cout << "idlerpg-server: stopped" << std::endl;
+  return 0;
+}

@@ -1,0 +1,263 @@
+#include "server/GameServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "engine/Http.h"
+#include "engine/Settings.h"
+#include "server/ServerSettings.h"
+#include "tests/support/TestGameServer.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+using gameserver::Fault;
+using nlohmann::ordered_json;
+using testsupport::TestGameServer;
+
+const std::string kInfo = "/tovakmir/server_info.php";
+const std::string kCheck = "/tovakmir/server.php";
+
+// Runs the game's HTTP client until the request ends.
+engine::HttpResponse Await(const std::function<void(engine::HttpCallback)>& start) {
+  std::optional<engine::HttpResponse> got;
+  start([&](const engine::HttpResponse& r) { got = r; });
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!got && std::chrono::steady_clock::now() < end) {
+    engine::Http::Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return got.value_or(engine::HttpResponse{false, 0, "", "no answer"});
+}
+
+class ServerTest : public ::testing::Test {
+ protected:
+  engine::HttpResponse Post(const std::string& path, const engine::HttpFields& fields) {
+    return Await([&](engine::HttpCallback cb) { engine::Http::PostForm(server.BaseUrl() + path, fields, cb); });
+  }
+  engine::HttpResponse Get(const std::string& target) {
+    return Await([&](engine::HttpCallback cb) { engine::Http::Get(server.BaseUrl() + target, cb); });
+  }
+  static std::vector<std::string> Keys(const std::string& body) {
+    std::vector<std::string> keys;
+    ordered_json j = ordered_json::parse(body);
+    for (auto& [k, v] : j.items()) keys.push_back(k);
+    return keys;
+  }
+  TestGameServer server;
+  engine::HttpFields withAid{{"uskey", "U1"}, {"ver", "10042"}, {"aid", TestGameServer::kAppId}};
+};
+
+TEST(ServerFrameTest, SignatureAndAuthenticatorAreMd5OfTheValuesAndTheirSalt) {
+  TestGameServer server;
+  EXPECT_EQ(server.server().Signature({"1234567890", "LK000001"}), "eaa3e6fb5e2a24cd1d10566ebb81db2a");
+  EXPECT_EQ(server.server().Authenticator({"LK000001", "5"}), "4f4cc9086c8402f0e12a2f49c5b09f45");
+  EXPECT_EQ(server.server().Authenticator({"LK000001", "中文"}), "c741ced73500b38b7171b3e5c7f4434e");
+}
+
+TEST_F(ServerTest, SignedEndpointRefusesAWrongMissingOrForeignSignatureAndAWrongAid) {
+  gameserver::EndpointRules rules;
+  rules.needsAid = true;
+  rules.signedFields = {"aid", "lskey"};
+  server.server().AddEndpoint(
+      "/tovakmir/signed.php", [](const gameserver::Request&) { return gameserver::Reply::Json({{"res", 1}}); }, rules);
+  std::string good = server.server().Signature({TestGameServer::kAppId, "LK000001"});
+  std::string oneOff = good;
+  oneOff[7] = oneOff[7] == 'a' ? 'b' : 'a';
+  struct Case {
+    std::string aid, mkey;
+    int status;
+  } cases[] = {
+      {TestGameServer::kAppId, good, 200},
+      {TestGameServer::kAppId, oneOff, 403},
+      {TestGameServer::kAppId, "", 403},
+      {TestGameServer::kAppId, server.server().Authenticator({TestGameServer::kAppId, "LK000001"}), 403},
+      {"1234567891", server.server().Signature({"1234567891", "LK000001"}), 403},
+  };
+  for (const Case& c : cases) {
+    engine::HttpFields f{{"lskey", "LK000001"}, {"aid", c.aid}};
+    if (!c.mkey.empty()) f.push_back({"mkey", c.mkey});
+    auto r = Post("/tovakmir/signed.php", f);
+    EXPECT_EQ(r.status, c.status) << c.aid << " " << c.mkey;
+    if (c.status == 200) {
+      EXPECT_EQ(r.body, "{\"res\":1}");
+    }
+  }
+}
+
+TEST_F(ServerTest, ServerListRepliesItsKeysInOrderWithTheDefaultServerEnabled) {
+  auto r = Post(kInfo, withAid);
+  ASSERT_EQ(r.status, 200) << r.error;
+  EXPECT_EQ(Keys(r.body),
+            (std::vector<std::string>{"tran", "msg", "server", "openvd", "opengift", "openmail", "remoteacv"}));
+  EXPECT_EQ(ordered_json::parse(r.body)["server"].dump(),
+            R"([{"id":1,"code":"default","name":"雾岚一区","status":"enable"}])");
+
+  server.storage().PutServer({7, "s7", "七区", "disable", 1});
+  server.storage().SetConfig("notice", "维护公告");
+  auto j = ordered_json::parse(Post(kInfo, withAid).body);
+  EXPECT_EQ(j["server"].size(), 2u);
+  EXPECT_EQ(j["server"][1]["status"], "disable");
+  EXPECT_EQ(j["msg"], "维护公告");
+
+  EXPECT_EQ(Post(kInfo, {{"uskey", "U1"}, {"ver", "10042"}}).status, 403) << "no application id";
+  EXPECT_EQ(Get(kInfo).status, 405);
+}
+
+TEST_F(ServerTest, ServerCheckRepliesTheChosenServersStateVersionsWorldLevelAndSwitches) {
+  server.storage().PutServer({2, "s2", "二区", "disable", 1});
+  server.storage().SetConfig("lv_area", "[[-200,-1,150],[0,200,100]]");
+  auto check = [&](const std::string& code) {
+    auto r = Post(kCheck, {{"ts", "1"}, {"k1", "U"}, {"k2", "L"}, {"ver", "10042"}, {"aid", TestGameServer::kAppId},
+                           {"server", code}});
+    EXPECT_EQ(r.status, 200) << r.error;
+    return r.body;
+  };
+  std::string body = check("default");
+  EXPECT_EQ(Keys(body), (std::vector<std::string>{"fver", "version", "server", "sver", "gm", "wlv", "vd", "it", "tip",
+                                                  "lv_area", "pd", "sd"}));
+  auto j = ordered_json::parse(body);
+  EXPECT_EQ(j["version"], 10042);
+  EXPECT_EQ(j["fver"], 0);
+  EXPECT_EQ(j["server"], 1);
+  EXPECT_EQ(j["lv_area"].dump(), "[[-200,-1,150],[0,200,100]]");
+  EXPECT_EQ(j["pd"], 1);
+  EXPECT_EQ(j["sd"], 1);
+  EXPECT_EQ(ordered_json::parse(check("s2"))["server"], 0) << "a disabled server";
+  EXPECT_EQ(ordered_json::parse(check("nosuch"))["server"], 0);
+  server.storage().SetConfig("lv_area", "[[1,\"x\",3]]");
+  EXPECT_EQ(ordered_json::parse(check("default"))["lv_area"].dump(), "[]");
+}
+
+TEST_F(ServerTest, TimeEndpointAnswersTheMachineClockPlusTheOffset) {
+  auto now = [] {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  };
+  auto r = Post("/timestamp.php", {{"uskey", "U1"}});
+  ASSERT_EQ(r.status, 200) << r.error;
+  EXPECT_NEAR(std::stoll(r.body), now(), 2);
+  server.server().SetTimeOffset(3600);
+  EXPECT_NEAR(std::stoll(Post("/timestamp.php", {}).body), now() + 3600, 2);
+}
+
+TEST_F(ServerTest, LogServiceStoresEachRecordAndRefusesOthers) {
+  auto r = Get("/logstores/vexlog/track?APIVersion=0.6.0&Type=51&Value=3&Message=a+b%e4%b8%ad&Uskey=U1");
+  ASSERT_EQ(r.status, 200) << r.error;
+  auto rows = server.storage().Tracks();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].type, 51);
+  EXPECT_EQ(rows[0].logstore, "vexlog");
+  EXPECT_EQ(rows[0].fields, R"({"Message":"a b中","Type":"51","Uskey":"U1","Value":"3"})");
+  EXPECT_EQ(Get("/logstores/vexlog/track?APIVersion=0.5.0&Type=51").status, 400);
+  EXPECT_EQ(Get("/logstores/other/track?APIVersion=0.6.0&Type=51").status, 404);
+  EXPECT_EQ(Post("/logstores/vexlog/track?APIVersion=0.6.0", {{"Type", "1"}}).status, 405);
+  EXPECT_EQ(server.storage().Tracks().size(), 1u);
+}
+
+TEST_F(ServerTest, ItsLogNamesMethodPathAndStatusOnly) {
+  Post(kCheck, {{"k1", "SECRETUSKEY"}, {"k2", "SECRETLSKEY"}, {"aid", TestGameServer::kAppId}, {"server", "s-secret"}});
+  Get("/logstores/vexlog/track?APIVersion=0.6.0&Uskey=SECRETUSKEY");
+  auto lines = server.LogLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "POST /tovakmir/server.php 200");
+  EXPECT_EQ(lines[1], "GET /logstores/vexlog/track 200");
+}
+
+TEST_F(ServerTest, FaultModesAsTheGamesTransportSeesThem) {
+  engine::Settings::Set("http.timeoutMs", 400);
+  engine::Settings::Set("http.maxReplyBytes", 32 * 1024);
+
+  server.SetFault(Fault::Garbage);
+  auto r = Post(kInfo, withAid);
+  EXPECT_TRUE(r.ok());
+  EXPECT_TRUE(ordered_json::parse(r.body, nullptr, false).is_discarded());
+
+  server.SetFault(Fault::Error);
+  EXPECT_EQ(Post(kInfo, withAid).status, 503);
+
+  server.SetFault(Fault::Reset);
+  r = Post(kInfo, withAid);
+  EXPECT_FALSE(r.transportOk);
+
+  server.SetFault(Fault::Oversize);
+  server.server().SetOversizeBytes(64 * 1024);
+  r = Post(kInfo, withAid);
+  EXPECT_FALSE(r.transportOk);
+  EXPECT_EQ(r.error, "reply too large");
+
+  server.SetFault(Fault::Slow);
+  server.SetDelayMs(250);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(Post(kInfo, withAid).ok());
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+
+  server.SetFault(Fault::Hang);
+  r = Post(kInfo, withAid);
+  EXPECT_FALSE(r.transportOk) << "the client's time-out ends a hanging request";
+  server.ReleaseHanging();
+}
+
+TEST_F(ServerTest, WrongAuthenticatorChangesOneCharacterAndReplayRepeatsTheLastReply) {
+  server.server().AddEndpoint("/tovakmir/auth.php", [this](const gameserver::Request&) {
+    return gameserver::Reply::Json({{"on", 1}, {"tastws", server.server().Authenticator({"LK", "1"})}});
+  });
+  std::string right = server.server().Authenticator({"LK", "1"});
+  server.SetFault(Fault::WrongAuthenticator);
+  std::string wrong = ordered_json::parse(Post("/tovakmir/auth.php", {}).body)["tastws"];
+  ASSERT_EQ(wrong.size(), right.size());
+  int differ = 0;
+  for (size_t i = 0; i < right.size(); ++i) differ += wrong[i] != right[i];
+  EXPECT_EQ(differ, 1);
+
+  server.SetFault(Fault::None);
+  std::string first = Post(kInfo, withAid).body;
+  server.storage().SetConfig("notice", "新公告");
+  server.SetFault(Fault::Replay);
+  EXPECT_EQ(Post(kInfo, withAid).body, first);
+  server.SetFault(Fault::None);
+  EXPECT_NE(Post(kInfo, withAid).body, first);
+}
+
+TEST(ServerStorageTest, SchemaIsCreatedOnceAndDataSurvivesReopening) {
+  testsupport::TempDir dir;
+  std::string file = dir.str() + "/server.sqlite3", error;
+  {
+    gameserver::Storage db;
+    ASSERT_TRUE(db.Open(file, error)) << error;
+    EXPECT_EQ(db.SchemaVersion(), 1);
+    ASSERT_EQ(db.Servers().size(), 1u);
+    EXPECT_EQ(db.Servers()[0].code, "default");
+    EXPECT_TRUE(db.PutServer({3, "s3", "三区", "enable", 1}));
+    EXPECT_TRUE(db.SetConfig("wlv", "120"));
+  }
+  gameserver::Storage db;
+  ASSERT_TRUE(db.Open(file, error)) << error;
+  EXPECT_EQ(db.SchemaVersion(), 1);
+  ASSERT_EQ(db.Servers().size(), 2u);
+  EXPECT_EQ(db.FindServer("s3")->name, "三区");
+  EXPECT_EQ(db.ConfigInt("wlv"), 120);
+  EXPECT_EQ(db.ConfigInt("tip", -1), -1) << "an empty text is no number";
+}
+
+TEST(ServerSettingsTest, TheShippedSettingsConfigureTheServerAndBadValuesAreNamedNotShown) {
+  testsupport::UseShippedData();
+  engine::Settings::LoadDefaults();
+  gameserver::ServerConfig c;
+  std::string error;
+  ASSERT_TRUE(gameserver::ConfigFromSettings(c, error)) << error;
+  EXPECT_EQ(c.appId, std::to_string(engine::Settings::Int("gameServer.appId")));
+  EXPECT_EQ(c.requestSalt, engine::Settings::String("gameServer.requestSalt"));
+  EXPECT_EQ(c.port, 8470);
+  EXPECT_EQ(c.timeOffset, 0);
+
+  engine::Settings::Set("gameServer.replySalt", "short-Secret");
+  EXPECT_FALSE(gameserver::ConfigFromSettings(c, error));
+  EXPECT_EQ(error.find("short-Secret"), std::string::npos);
+  engine::Settings::Set("gameServer.replySalt", "Hn5cY2uJf9TbE4sD");
+  engine::Settings::Set("gameServer.appId", 123);
+  EXPECT_FALSE(gameserver::ConfigFromSettings(c, error));
+}
+
+}  // namespace
