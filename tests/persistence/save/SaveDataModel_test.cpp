@@ -581,6 +581,34 @@ TEST_F(SaveTest, ANewGameOverAnExistingSaveKeepsTheOldFile) {
   EXPECT_EQ(Raw(kept[0]), old);
 }
 
+// The first saves of a new game follow each other before the writer starts: the old file is
+// still kept aside first. When that fails nothing is written, and the next save tries again.
+TEST_F(SaveTest, KeepingTheOldFileAsideHoldsAcrossQueuedSavesAndIsRetriedAfterAFailure) {
+  const std::string oldText = Placeholder(R"(,"player":{"gold":999})");
+  WriteRaw("qorpgvesk.json", kBom + oldText);
+  const auto blocker = dir.path / ("qorpgvesk.json.kept-" + SaveDataModel::Encrypt(oldText).substr(0, 8) + ".tmp");
+  std::filesystem::create_directories(blocker / "in-the-way");  // the copy cannot be made
+  GameModel::Ist().gold = 1;
+  ASSERT_GT(SaveDataModel::SaveGame(), 0);
+  GameModel::Ist().gold = 2;
+  ASSERT_GT(SaveDataModel::SaveGame(), 0);
+  EXPECT_FALSE(SaveDataModel::WaitForSaves());
+  EXPECT_EQ(Raw("qorpgvesk.json"), kBom + oldText) << "nothing written over a file not kept";
+  EXPECT_TRUE(Logged("save: cannot keep the old content of qorpgvesk.json; nothing written"));
+
+  std::filesystem::remove_all(blocker);
+  for (int gold : {3, 4}) {
+    GameModel::Ist().gold = gold;
+    ASSERT_GT(SaveDataModel::SaveGame(), 0);
+  }
+  EXPECT_TRUE(SaveDataModel::WaitForSaves());
+  auto kept = FilesStartingWith("qorpgvesk.json.kept-");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(Raw(kept[0]), kBom + oldText);
+  ASSERT_TRUE(SaveDataModel::ReadGame(*SaveDataModel::RealTxtFile("qorpgvesk.json")));
+  EXPECT_EQ(GameModel::Ist().gold, 4) << "the latest save wins";
+}
+
 TEST_F(SaveTest, ALoadedGameSavesOverItsOwnFileWithoutKeepingACopy) {
   WriteRaw("qorpgvesk.json", kBom + Placeholder(R"(,"player":{"gold":999})"));
   ASSERT_TRUE(SaveDataModel::ReadGame(*SaveDataModel::RealTxtFile("qorpgvesk.json")));
