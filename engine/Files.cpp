@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -117,6 +118,20 @@ bool Files::KeepCopy(const std::string& path, const std::string& copy) {
   std::optional<std::string> text = ReadText(path);
   if (!text) return false;
   return WriteAtomic(copy, *text);
+}
+
+bool Files::ReplaceKeepingCopy(const std::string& path, const std::string& copy, const std::string& text) {
+  std::string tmp = copy + ".tmp";
+  ::unlink(tmp.c_str());
+  bool kept = false;
+  if (::link(path.c_str(), tmp.c_str()) == 0) {
+    kept = ::rename(tmp.c_str(), copy.c_str()) == 0;
+    if (!kept) ::unlink(tmp.c_str());
+  } else {
+    kept = errno == ENOENT;  // no file yet: nothing to keep
+  }
+  if (!kept && !KeepCopy(path, copy)) Log::Warn("cannot keep " + copy);
+  return WriteAtomic(path, text);
 }
 
 int Files::RemoveLeftoverTemps() {

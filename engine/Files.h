@@ -24,6 +24,13 @@ class Files {
   // so the link keeps the old content), else a copy written with WriteAtomic. False when
   // `path` cannot be read or the copy cannot be made; `path` is never changed.
   static bool KeepCopy(const std::string& path, const std::string& copy);
+  // WriteAtomic of the text over `path`, with what `path` held kept as `copy` first (both in one
+  // folder). The copy is a hard link without a sync of its own: the folder's one sync after
+  // the rename makes both names durable, so the write costs one sync of the file and one of the
+  // folder. The new bytes are synced before the rename, so a crash at any point leaves `path`
+  // with the old or the new text, never part of one. A copy that cannot be made is logged and
+  // does not stop the write; false when the write failed (`path` then holds what it held).
+  static bool ReplaceKeepingCopy(const std::string& path, const std::string& copy, const std::string& text);
   // Removes the temporary files ("<name>.tmp") that WriteAtomic and KeepCopy leave in the
   // persistent folder when the process is killed while writing. Run at start-up, before
   // anything writes there. Returns how many were removed.

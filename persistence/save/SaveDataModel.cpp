@@ -13,6 +13,7 @@
 #include "framework/data/ConfigManager.h"
 #include "framework/economy/GameModel.h"
 #include "framework/ui/Alert.h"
+#include "persistence/save/SaveWriter.h"
 
 namespace {
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
@@ -25,15 +26,20 @@ std::string_view DropBom(std::string_view s) {
   return s;
 }
 
-// The named file's text without its byte-order mark; nothing when it cannot be read.
-std::optional<std::string> ReadFile(const std::string& name) {
-  std::string path = SaveDataModel::FilePath(name);
+// The file's text without its byte-order mark; nothing when it cannot be read.
+std::optional<std::string> ReadPath(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
   std::optional<std::string> raw = engine::Files::ReadText(path);
   if (!raw) return std::nullopt;
   if (std::string_view(*raw).substr(0, kBom.size()) == kBom) raw->erase(0, kBom.size());
   return raw;
+}
+
+// The same for a named file of the persistent folder, once the saves handed over are written.
+std::optional<std::string> ReadFile(const std::string& name) {
+  SaveWriter::Wait();
+  return ReadPath(SaveDataModel::FilePath(name));
 }
 
 // The code as the log may show it: one line of printable characters.
@@ -136,6 +142,11 @@ int32_t SaveDataModel::SaveGame() {
     engine::Log::Error("save: the setting save.randCode is missing or not 16 letters and digits");
     return 0;
   }
+  std::string file = CurrentFile();
+  if (!IsPlainFileName(file)) {
+    engine::Log::Warn("save: not a plain file name");
+    return 0;
+  }
   std::string text = GameData();
   std::string sealed;
   sealed.reserve(text.size());
@@ -144,19 +155,36 @@ int32_t SaveDataModel::SaveGame() {
   sealed.append(text, kHeadLength);
   last_sd = sealed;
 
-  std::string file = CurrentFile();
-  if (origin_ != file) {
-    // This game did not come from the file: whatever the file holds is kept before it goes.
-    std::optional<std::string> old = ReadFile(file);
-    if (old && !old->empty() && !KeepAside(file, *old)) {
-      engine::Log::Warn("save: cannot keep the old content of " + file + "; nothing written");
-      return 0;
-    }
-  }
-  if (!SaveTxtFile(file, sealed)) return 0;
+  // A game that did not come from the file keeps whatever the file holds before it goes.
+  SaveWriter::Submit(engine::Files::PersistentDir(), file, std::move(sealed), origin_ != file);
   origin_ = file;
   ++saveCount;
   return static_cast<int32_t>(std::min<size_t>(text.size(), std::numeric_limits<int32_t>::max()));
+}
+
+bool SaveDataModel::WaitForSaves() { return SaveWriter::Wait(); }
+
+void SaveDataModel::ResetWriter() { SaveWriter::Reset(); }
+
+bool SaveDataModel::WriteSaveFile(const std::string& folder, const std::string& name, const std::string& text,
+                                  bool keepOld) {
+  std::string path = folder + "/" + name;
+  if (keepOld) {
+    std::optional<std::string> old = ReadPath(path);
+    if (old && !old->empty() && !KeepAside(folder, name, *old)) {
+      engine::Log::Warn("save: cannot keep the old content of " + name + "; nothing written");
+      return false;
+    }
+  }
+  std::string bytes;
+  bytes.reserve(kBom.size() + text.size());
+  bytes.append(kBom);
+  bytes += text;
+  if (!engine::Files::ReplaceKeepingCopy(path, folder + "/" + BackupName(name), bytes)) {
+    engine::Log::Warn("save: cannot write " + name);
+    return false;
+  }
+  return true;
 }
 
 bool SaveDataModel::SaveTxtFile(const std::string& name, const std::string& text) {
@@ -164,19 +192,8 @@ bool SaveDataModel::SaveTxtFile(const std::string& name, const std::string& text
     engine::Log::Warn("save: not a plain file name");
     return false;
   }
-  std::string path = FilePath(name);
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec) && !engine::Files::KeepCopy(path, FilePath(BackupName(name))))
-    engine::Log::Warn("save: cannot keep the backup of " + name);
-  std::string bytes;
-  bytes.reserve(kBom.size() + text.size());
-  bytes.append(kBom);
-  bytes += text;
-  if (!engine::Files::WriteAtomic(path, bytes)) {
-    engine::Log::Warn("save: cannot write " + name);
-    return false;
-  }
-  return true;
+  SaveWriter::Wait();
+  return WriteSaveFile(engine::Files::PersistentDir(), name, text, false);
 }
 
 std::optional<std::string> SaveDataModel::RealTxtFile(const std::string& name) {
@@ -189,11 +206,11 @@ std::optional<std::string> SaveDataModel::RealTxtFile(const std::string& name) {
   return text;
 }
 
-bool SaveDataModel::KeepAside(const std::string& name, const std::string& text) {
+bool SaveDataModel::KeepAside(const std::string& folder, const std::string& name, const std::string& text) {
   std::string kept = name + ".kept-" + Encrypt(text).substr(0, 8);
   std::error_code ec;
-  if (std::filesystem::exists(FilePath(kept), ec)) return true;
-  if (!engine::Files::KeepCopy(FilePath(name), FilePath(kept))) return false;
+  if (std::filesystem::exists(folder + "/" + kept, ec)) return true;
+  if (!engine::Files::KeepCopy(folder + "/" + name, folder + "/" + kept)) return false;
   engine::Log::Info("save: kept " + name + " as " + kept);
   return true;
 }
@@ -202,7 +219,7 @@ void SaveDataModel::KeepFailedLoad(const std::string& text) {
   if (lastReadName_.empty() || Encrypt(text) != lastReadDigest_) return;
   // Only when the file still holds what was read.
   std::optional<std::string> now = ReadFile(lastReadName_);
-  if (now && *now == text && !KeepAside(lastReadName_, text))
+  if (now && *now == text && !KeepAside(engine::Files::PersistentDir(), lastReadName_, text))
     engine::Log::Warn("save: cannot keep the unreadable " + lastReadName_);
 }
 

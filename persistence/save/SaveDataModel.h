@@ -28,6 +28,8 @@ struct ServerVo;
 //
 // Nothing is lost: a save is written to a temporary file, synced and renamed over the old one,
 // whose content is kept first as "<file>.bak"; a failed write leaves the old file as it was.
+// The text is made on the frame thread and written by the SaveWriter thread, so a save never
+// holds up a frame; reading a save file first waits for the writes handed over.
 // A load checks the whole text (integrity code, JSON, every section) before any model is
 // touched, then restores the keys in file order. A file that fails to load is kept aside as
 // "<file>.kept-<8 hex digits>" before anything can overwrite it, and so is an existing save
@@ -45,7 +47,7 @@ class SaveDataModel : public Singleton<SaveDataModel> {
   static inline std::string last_sd;  // the last save text written in this process
   static inline int32_t t = 0;        // the autosave tick counter
   static inline bool autoSave = true;
-  static inline int32_t saveCount = 0;  // save files written in this process
+  static inline int32_t saveCount = 0;  // save texts handed to the writer in this process
 
   int32_t ver = 0;            // "version" of the loaded save; 0 until one was read
   int32_t localcav = 0;       // welcome-activity version applied by this game (saved)
@@ -59,10 +61,13 @@ class SaveDataModel : public Singleton<SaveDataModel> {
   void SaveUpdate();
   // A save request after a change of saved state: on disk within one second.
   static void SaveNow();
-  // Writes the save file at once, in game only; the length of the save text, 0 when nothing
-  // was written (no game, a newer save loaded, no usable file name or placeholder, or the
-  // write failed).
+  // Makes the save text at once, in game only, and hands it to the writer thread; the length
+  // of the save text, 0 when nothing was handed over (no game, a newer save loaded, no usable
+  // file name or placeholder). A write that fails is logged by the writer; WaitForSaves tells.
   static int32_t SaveGame();
+  // Blocks until every save handed over is on disk or has failed; true when every write
+  // since the last call succeeded.
+  static bool WaitForSaves();
   // The save text with the placeholder in the "vercode" slot.
   static std::string GameData();
 
@@ -72,9 +77,15 @@ class SaveDataModel : public Singleton<SaveDataModel> {
   static std::string Sha1EncryptCode(std::string_view text);
 
   // Replaces the whole named file of the persistent folder with the text (UTF-8 with a
-  // byte-order mark), keeping the old content as "<name>.bak". Plain file names only; false
-  // when the name is not plain or the write failed (the old file is then as it was).
+  // byte-order mark), keeping the old content as "<name>.bak", after the saves handed to the
+  // writer. Plain file names only; false when the name is not plain or the write failed (the
+  // old file is then as it was).
   static bool SaveTxtFile(const std::string& name, const std::string& text);
+  // One save file written as a save is, on whichever thread calls it: with keepOld, what the
+  // file holds is first kept aside (and nothing is written when that fails), then the file is
+  // replaced keeping its old content as the backup. False when nothing was written.
+  static bool WriteSaveFile(const std::string& folder, const std::string& name, const std::string& text,
+                            bool keepOld);
   // The whole text of the named file of the persistent folder, a leading byte-order mark
   // dropped; nothing when it does not exist or the name is not a plain file name.
   static std::optional<std::string> RealTxtFile(const std::string& name);
@@ -163,14 +174,16 @@ class SaveDataModel : public Singleton<SaveDataModel> {
   friend class Singleton<SaveDataModel>;
   SaveDataModel() = default;
   // Keeps the named file's current content aside as "<name>.kept-<hash>" (once per content).
-  static bool KeepAside(const std::string& name, const std::string& text);
+  static bool KeepAside(const std::string& folder, const std::string& name, const std::string& text);
   static void KeepFailedLoad(const std::string& text);
+  static void ResetWriter();
 
   static inline std::string origin_;        // the file the game in memory was loaded from or saved to
   static inline std::string lastReadName_;  // the file RealTxtFile read last, and its text's digest
   static inline std::string lastReadDigest_;
   // Between tests (test support only): the static values of this class as at start-up.
   static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
+    ResetWriter();
     game_file_new.clear();
     last_sd.clear();
     t = 0;

@@ -548,16 +548,24 @@ TEST_F(SaveTest, ThePreviousSaveIsKeptAsTheBackup) {
   EXPECT_EQ(GameModel::Ist().gold, 2);
 }
 
-TEST_F(SaveTest, AFailedWriteLeavesTheOldFileAndReportsNothingWritten) {
+TEST_F(SaveTest, AFailedWriteLeavesTheOldFileAndIsReported) {
   GameModel::Ist().gold = 1;
   ASSERT_GT(SaveDataModel::SaveGame(), 0);
   const std::string old = Raw("qorpgvesk.json");
-  const int32_t count = SaveDataModel::saveCount;
+  ASSERT_TRUE(SaveDataModel::WaitForSaves());
   std::filesystem::create_directory(dir.path / "qorpgvesk.json.tmp");  // the temporary file cannot be made
   GameModel::Ist().gold = 2;
-  EXPECT_EQ(SaveDataModel::SaveGame(), 0);
-  EXPECT_EQ(SaveDataModel::saveCount, count);
+  EXPECT_GT(SaveDataModel::SaveGame(), 0) << "the text is handed to the writer";
+  EXPECT_FALSE(SaveDataModel::WaitForSaves());
   EXPECT_EQ(Raw("qorpgvesk.json"), old);
+  EXPECT_TRUE(Logged("save: cannot write qorpgvesk.json"));
+  // The next save that can be written is.
+  std::filesystem::remove(dir.path / "qorpgvesk.json.tmp");
+  GameModel::Ist().gold = 3;
+  ASSERT_GT(SaveDataModel::SaveGame(), 0);
+  EXPECT_TRUE(SaveDataModel::WaitForSaves());
+  ASSERT_TRUE(SaveDataModel::ReadGame(*SaveDataModel::RealTxtFile("qorpgvesk.json")));
+  EXPECT_EQ(GameModel::Ist().gold, 3);
 }
 
 TEST_F(SaveTest, ANewGameOverAnExistingSaveKeepsTheOldFile) {
@@ -571,6 +579,34 @@ TEST_F(SaveTest, ANewGameOverAnExistingSaveKeepsTheOldFile) {
   for (int i = 0; i < 3; ++i) ASSERT_GT(SaveDataModel::SaveGame(), 0);
   EXPECT_EQ(FilesStartingWith("qorpgvesk.json.kept-"), kept) << "kept once; the game now owns the file";
   EXPECT_EQ(Raw(kept[0]), old);
+}
+
+// The first saves of a new game follow each other before the writer starts: the old file is
+// still kept aside first. When that fails nothing is written, and the next save tries again.
+TEST_F(SaveTest, KeepingTheOldFileAsideHoldsAcrossQueuedSavesAndIsRetriedAfterAFailure) {
+  const std::string oldText = Placeholder(R"(,"player":{"gold":999})");
+  WriteRaw("qorpgvesk.json", kBom + oldText);
+  const auto blocker = dir.path / ("qorpgvesk.json.kept-" + SaveDataModel::Encrypt(oldText).substr(0, 8) + ".tmp");
+  std::filesystem::create_directories(blocker / "in-the-way");  // the copy cannot be made
+  GameModel::Ist().gold = 1;
+  ASSERT_GT(SaveDataModel::SaveGame(), 0);
+  GameModel::Ist().gold = 2;
+  ASSERT_GT(SaveDataModel::SaveGame(), 0);
+  EXPECT_FALSE(SaveDataModel::WaitForSaves());
+  EXPECT_EQ(Raw("qorpgvesk.json"), kBom + oldText) << "nothing written over a file not kept";
+  EXPECT_TRUE(Logged("save: cannot keep the old content of qorpgvesk.json; nothing written"));
+
+  std::filesystem::remove_all(blocker);
+  for (int gold : {3, 4}) {
+    GameModel::Ist().gold = gold;
+    ASSERT_GT(SaveDataModel::SaveGame(), 0);
+  }
+  EXPECT_TRUE(SaveDataModel::WaitForSaves());
+  auto kept = FilesStartingWith("qorpgvesk.json.kept-");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(Raw(kept[0]), kBom + oldText);
+  ASSERT_TRUE(SaveDataModel::ReadGame(*SaveDataModel::RealTxtFile("qorpgvesk.json")));
+  EXPECT_EQ(GameModel::Ist().gold, 4) << "the latest save wins";
 }
 
 TEST_F(SaveTest, ALoadedGameSavesOverItsOwnFileWithoutKeepingACopy) {
