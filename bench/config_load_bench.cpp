@@ -1,9 +1,10 @@
 // Loading the 38 static-data tables, against a plain JSON parse of the same bytes.
 //
-//   config_load_bench [--data=DIR] [benchmark flags]
+//   config_load_bench [--data=DIR | --synthetic] [benchmark flags]
 //
-// DIR (or the environment variable IDLERPG_BENCH_DATA) is a data folder holding Config/; without
-// one, a synthetic set of all 38 tables is written to a temporary folder and used.
+// By default the tables the game ships (assets/Config); DIR (or the environment variable
+// IDLERPG_BENCH_DATA) is another data folder holding Config/; --synthetic writes a set of all 38
+// tables of 1000 rows each to a temporary folder and uses it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -155,15 +156,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   std::vector<char*> args;
+  bool synthetic = false;
   for (int i = 0; i < argc; ++i) {
     std::string a = argv[i];
     if (a.rfind("--data=", 0) == 0) g_dataDir = a.substr(7);
+    else if (a == "--synthetic") synthetic = true;
     else args.push_back(argv[i]);
   }
   if (g_dataDir.empty())
     if (const char* env = std::getenv("IDLERPG_BENCH_DATA")) g_dataDir = env;
   std::string generated;
-  if (g_dataDir.empty()) g_dataDir = generated = WriteSyntheticSet(1000);
+  if (synthetic) g_dataDir = generated = WriteSyntheticSet(1000);
+  else if (g_dataDir.empty()) g_dataDir = IDLERPG_ASSET_DIR;
   engine::Log::SetSink([](engine::LogLevel, const std::string&) {});
   ReadTexts();
 

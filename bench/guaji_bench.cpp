@@ -1,6 +1,7 @@
 // The twelve-hour offline grant and its claim on the last stage: time, the entries waiting in
-// the offline list (one per goods id) against the loot rolls that hit, and the save text after
-// the claim.
+// the offline list (one per goods id) against the loot rolls that hit; and the whole claim as
+// a player makes it after twelve hours away (the grant counted, the reward taken, the save
+// written to disk), with the size of that save.
 //
 //   guaji_bench [benchmark flags]
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include "combat/stages/MapModel.h"
 #include "engine/Files.h"
 #include "engine/Random.h"
+#include "engine/Settings.h"
 #include "framework/core/ServerTime.h"
 #include "framework/data/ConfigData.h"
 #include "framework/economy/GameModel.h"
@@ -68,15 +70,17 @@ void BM_OfflineClaim12h(benchmark::State& state) {
   LastStage();
   engine::Random::SetSource(std::make_unique<engine::MersenneRandom>(7));
   HeroModel::Ist().data = std::make_shared<HeroVo>(200);
+  GameModel::GameState = GAME_STATE::in_game;
+  int32_t saved = 0;
   for (auto _ : state) {
-    state.PauseTiming();
     Away12h();
     GuajiModel::Ist().CountTime();
-    state.ResumeTiming();
     GuajiModel::Ist().GetReward(1);
+    saved = SaveDataModel::SaveGame();
+    if (!SaveDataModel::WaitForSaves() || saved == 0) state.SkipWithError("the save was not written");
   }
   state.counters["goods_stacks"] = static_cast<double>(GoodsModel::Ist().list.size());
-  state.counters["save_bytes"] = static_cast<double>(SaveDataModel::GameData().size());
+  state.counters["save_bytes"] = saved;
 }
 BENCHMARK(BM_OfflineClaim12h)->Unit(benchmark::kMicrosecond);
 
@@ -88,6 +92,7 @@ int main(int argc, char** argv) {
   auto dir = std::filesystem::temp_directory_path() / "guaji_bench";
   std::filesystem::create_directories(dir);
   engine::Files::SetPersistentDir(dir.string());
+  engine::Settings::LoadDefaults();  // the save's placeholder among them
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

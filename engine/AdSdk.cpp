@@ -8,9 +8,10 @@
 #include <system_error>
 
 #include "engine/Log.h"
-#include "engine/Scene.h"
 #include "engine/ResetHooks.h"
+#include "engine/Scene.h"
 #include "engine/Settings.h"
+#include "engine/StopSignals.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -112,7 +113,10 @@ void Deliver(std::function<void()> fn) {
     std::lock_guard<std::mutex> lk(w.m);
     if (!w.started && !w.failed) {
       try {
-        std::thread([&w] { w.Loop(); }).detach();
+        std::thread([&w] {
+          StopSignals::BlockInThisThread();  // they belong to the frame thread
+          w.Loop();
+        }).detach();
         w.started = true;
       } catch (const std::system_error&) {
         w.failed = true;

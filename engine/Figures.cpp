@@ -1,3 +1,4 @@
+#include "engine/Records.h"
 #include "engine/Figures.h"
 
 #include <cmath>
@@ -17,7 +18,7 @@ std::shared_ptr<SkeletonData> SkeletonData::Load(const std::string& path) {
 }
 
 void SkeletalFigure::SetAnimation(int track, const std::string& name, bool loop) {
-  calls.push_back("set " + std::to_string(track) + " " + name + (loop ? " loop" : ""));
+  Record(calls, "set " + std::to_string(track) + " " + name + (loop ? " loop" : ""));
   Track& t = tracks[track];
   t.current = {name, loop, 0};
   t.playing = true;
@@ -28,7 +29,7 @@ void SkeletalFigure::SetAnimation(int track, const std::string& name, bool loop)
 void SkeletalFigure::AddAnimation(int track, const std::string& name, bool loop, float delay) {
   char d[32];
   std::snprintf(d, sizeof d, "%g", delay);
-  calls.push_back("add " + std::to_string(track) + " " + name + (loop ? " loop " : " ") + d);
+  Record(calls, "add " + std::to_string(track) + " " + name + (loop ? " loop " : " ") + d);
   Track& t = tracks[track];
   if (!t.playing) {
     t.current = {name, loop, delay};
@@ -44,7 +45,7 @@ void SkeletalFigure::Initialize(bool overwrite) {
   skin = startSkin;
   ++builds;
   tracks.clear();
-  calls.push_back("build " + builtData + " " + skin);
+  Record(calls, "build " + builtData + " " + skin);
   if (!startAnimation.empty()) SetAnimation(0, startAnimation, loop);
 }
 
@@ -73,7 +74,7 @@ void SkeletalFigure::Update() {
 }
 
 void Body2D::AddForce(Vec2 f, ForceMode mode) {
-  (mode == ForceMode::Impulse ? impulses : forces).push_back(f);
+  Record(mode == ForceMode::Impulse ? impulses : forces, f);
 }
 
 namespace {
@@ -85,7 +86,7 @@ std::vector<std::string>& AtlasLog() {
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(const std::string& path) {
   if (path.empty()) return nullptr;
-  AtlasLog().push_back(path);
+  Record(AtlasLog(), path);
   auto a = std::make_shared<SpriteAtlas>();
   a->path = path;
   return a;
@@ -108,7 +109,7 @@ DamageNumber* DamageNumber::SpawnText(Vec3 position, const std::string& text) {
   rec->text = text;
   rec->position = position;
   rec->color = color;
-  spawned.push_back(rec);
+  Record(spawned, rec);
   Node* n = Node::Create("DamageNumber");
   n->localPosition = position;
   n->isRect = true;

@@ -43,7 +43,8 @@ class SkeletalFigure : public Behaviour {
   int builds = 0;             // times the figure was rebuilt
   float animationLength = 1;  // seconds of one pass of any animation
   std::map<int, Track> tracks;
-  std::vector<std::string> calls;  // "set 0 Attack", "add 0 Idle loop 0", "build <path> <skin>"
+  // The recent requests (engine/Records.h): "set 0 Attack", "add 0 Idle loop 0", "build <path> <skin>".
+  std::vector<std::string> calls;
 
   // Replaces what plays on the track (and its queue).
   void SetAnimation(int track, const std::string& name, bool loop);
@@ -64,8 +65,8 @@ class Body2D : public Behaviour {
   enum class ForceMode { Force, Impulse };
   float gravityScale = 1;
   Vec2 velocity;
-  std::vector<Vec2> impulses;  // every AddForce with Impulse, in order
-  std::vector<Vec2> forces;    // every AddForce with Force, in order
+  std::vector<Vec2> impulses;  // the recent AddForce calls with Impulse, in order
+  std::vector<Vec2> forces;    // the recent AddForce calls with Force, in order
   void AddForce(Vec2 f, ForceMode mode = ForceMode::Force);
 };
 
@@ -76,12 +77,13 @@ class SpriteAtlas {
   std::string path;
   static std::shared_ptr<SpriteAtlas> Load(const std::string& path);
   std::string GetSprite(const std::string& name) const { return path + "/" + name; }
-  static const std::vector<std::string>& Loaded();  // every path loaded, in order
+  static const std::vector<std::string>& Loaded();  // the paths loaded recently, in order
 };
 
 // Floating-number effect stand-in. The component on a prefab node holds the style; Spawn makes
 // a short-lived node that shows a number or a text and removes itself after `lifetime`. Each
-// spawn is recorded on the prefab (text, position, colour, anchor) so tests can read it.
+// spawn is recorded on the prefab (text, position, colour, anchor) so tests can read it; the
+// recent spawns are kept (engine/Records.h).
 class DamageNumber : public Behaviour {
  public:
   struct Spawned {

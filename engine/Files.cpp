@@ -199,7 +199,7 @@ bool Files::KeepAside(const std::string& path, std::string* keptAs, const std::s
       std::string kept = stem + ".kept-" + Digest::Md5Hex(r.text).substr(0, 8);
       if (keptAs) *keptAs = kept;
       struct stat ks {};
-      if (::lstat(kept.c_str(), &ks) == 0) return true;  // kept before
+      if (::lstat(kept.c_str(), &ks) == 0 && S_ISREG(ks.st_mode)) return true;  // kept before
       return KeepCopy(path, kept);
     }
   }
@@ -218,6 +218,23 @@ bool Files::KeepAside(const std::string& path, std::string* keptAs, const std::s
     if (errno != EEXIST) return false;
   }
   return false;
+}
+
+bool Files::ReplaceKeepingCopy(const std::string& path, const std::string& copy, const std::string& text) {
+  bool kept = false;
+  for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
+    std::string tmp = TempName(copy);
+    if (::link(path.c_str(), tmp.c_str()) == 0) {
+      kept = ::rename(tmp.c_str(), copy.c_str()) == 0;
+      if (!kept) ::unlink(tmp.c_str());
+      break;
+    }
+    if (errno == EEXIST) continue;
+    kept = errno == ENOENT;  // no file yet: nothing to keep
+    break;
+  }
+  if (!kept && !KeepCopy(path, copy)) Log::Warn("cannot keep " + copy);
+  return WriteAtomic(path, text);
 }
 
 int Files::RemoveLeftoverTemps() {

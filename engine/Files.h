@@ -49,11 +49,18 @@ class Files {
   // `path` cannot be read or the copy cannot be made; `path` is never changed.
   static bool KeepCopy(const std::string& path, const std::string& copy);
   // Keeps whatever is at `path` before something replaces it, under "<base>.kept-<8 hex
-  // digits>" (base: `path` unless given; the name kept in *keptAs). A regular file that can be read is copied, named by its
-  // content, so the same content is kept once; anything else (a file that cannot be read, a
+  // digits>" (base: `path` unless given; the name kept in *keptAs). A regular file that can be
+  // read is copied, named by its content, so the same content is kept once; anything else (a file that cannot be read, a
   // folder, a device, a link to one) is moved aside whole. True when it is kept or nothing is
   // there.
   static bool KeepAside(const std::string& path, std::string* keptAs = nullptr, const std::string& base = "");
+  // WriteAtomic of the text over `path`, with what `path` held kept as `copy` first (both in one
+  // folder). The copy is a hard link without a sync of its own: the folder's one sync after
+  // the rename makes both names durable, so the write costs one sync of the file and one of the
+  // folder. The new bytes are synced before the rename, so a crash at any point leaves `path`
+  // with the old or the new text, never part of one. A copy that cannot be made is logged and
+  // does not stop the write; false when the write failed (`path` then holds what it held).
+  static bool ReplaceKeepingCopy(const std::string& path, const std::string& copy, const std::string& text);
   // Removes the temporary files ("*.tmp") that WriteAtomic and KeepCopy leave in the persistent
   // folder when the process is killed while writing. Run at start-up, before anything writes
   // there. Returns how many were removed.

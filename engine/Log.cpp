@@ -98,14 +98,22 @@ Log::Sink& SinkRef() {
   static Log::Sink* sink = new Log::Sink(&DefaultSink);
   return *sink;
 }
+// Held while the sink runs or is replaced, so that lines from other threads (the save writer)
+// reach one sink at a time. Recursive: a sink may log.
+std::recursive_mutex& SinkMutex() {
+  static auto* m = new std::recursive_mutex();
+  return *m;
+}
 }  // namespace
 
 void Log::Write(LogLevel level, const std::string& msg) {
   if (level == LogLevel::Error) ++g_errors;
+  std::lock_guard<std::recursive_mutex> lk(SinkMutex());
   if (SinkRef()) SinkRef()(level, msg);
 }
 
 Log::Sink Log::SetSink(Sink sink) {
+  std::lock_guard<std::recursive_mutex> lk(SinkMutex());
   Sink old = SinkRef();
   SinkRef() = std::move(sink);
   return old;
@@ -136,7 +144,7 @@ void Log::SetEcho(bool on) { Out().echo = on; }
 namespace {
 const Log::Sink* const kStartSink = new Log::Sink(SinkRef());
 const bool kResetHooked = ResetHooks::Add([] {
-  SinkRef() = *kStartSink;
+  Log::SetSink(*kStartSink);
   Out().min = static_cast<int>(LogLevel::Info);
   Out().echo = true;
   Log::CloseFile();

@@ -12,8 +12,18 @@ namespace engine {
 
 Behaviour::~Behaviour() { Scene::Current().CancelFor(this); }
 
-bool Behaviour::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && node_ && node_->activeInHierarchy();
+bool Behaviour::isActiveAndEnabled() const { return enabled_ && !destroyed_ && node_ && node_->inHierarchy_; }
+
+void Behaviour::Update() {
+  noUpdate_ = true;
+  Relist();
+}
+
+void Behaviour::Relist() {
+  bool want = node_ && !node_->destroyed_ && HasFrameWork();
+  if (want == listed_) return;
+  listed_ = want;
+  node_->AddWork(want ? 1 : -1);
 }
 
 void Behaviour::SetEnabled(bool on) {
@@ -60,28 +70,37 @@ Node* Node::Create(std::string name, Node* parent) {
   if (parent && !parent->destroyed_) {
     raw->parent_ = parent;
     parent->children_.push_back(std::move(n));
+    raw->RefreshHierarchy();
+    Scene::Current().listDirty_ = true;
   } else {
     Scene::Current().AddRoot(std::move(n));
   }
   return raw;
 }
 
-bool Node::activeInHierarchy() const {
-  for (const Node* n = this; n; n = n->parent_)
-    if (!n->active_ || n->destroyed_) return false;
-  return true;
+void Node::RefreshHierarchy() {
+  bool now = active_ && !destroyed_ && (!parent_ || parent_->inHierarchy_);
+  if (now == inHierarchy_) return;
+  inHierarchy_ = now;
+  Scene::Current().listDirty_ = true;
+  for (auto& c : children_) c->RefreshHierarchy();
+}
+
+void Node::AddWork(int delta) {
+  for (Node* n = this; n; n = n->parent_) n->work_ += delta;
+  Scene::Current().listDirty_ = true;
 }
 
 void Node::SetActive(bool on) {
   if (active_ == on || destroyed_) return;
-  bool was = activeInHierarchy();
+  bool was = inHierarchy_;
   active_ = on;
+  RefreshHierarchy();
   PropagateActive(was);
 }
 
 void Node::PropagateActive(bool wasActive) {
-  bool now = activeInHierarchy();
-  if (now != wasActive) NotifyActive(now);
+  if (inHierarchy_ != wasActive) NotifyActive(inHierarchy_);
 }
 
 void Node::NotifyActive(bool nowActive) {
@@ -115,6 +134,7 @@ void Node::Attach(std::unique_ptr<Behaviour> c) {
   Behaviour* b = c.get();
   b->node_ = this;
   components_.push_back(std::move(c));
+  b->Relist();
   if (activeInHierarchy()) {
     b->awoken_ = true;
     b->Awake();
@@ -132,6 +152,7 @@ void Node::EndComponent(Behaviour* b) {
     b->OnDisable();
   }
   b->destroyed_ = true;
+  b->Relist();
   if (b->awoken_) b->OnDestroy();
   Scene::Current().CancelFor(b);
 }
@@ -144,12 +165,14 @@ void Node::DestroyComponent(Behaviour* b) {
   if (it != components_.end()) {
     auto owned = std::move(*it);
     components_.erase(it);
+    Scene::Current().listDirty_ = true;
     Scene::Current().BuryComponent(std::move(owned));
   }
 }
 
 void Node::MarkDestroyed() {
   destroyed_ = true;
+  RefreshHierarchy();
   for (size_t i = children_.size(); i-- > 0;) {
     Node* k = children_[i].get();
     if (!k->destroyed_) k->MarkDestroyed();
@@ -169,7 +192,9 @@ void Node::Destroy(Node* node) {
 
 std::unique_ptr<Node> Node::Detach() {
   std::unique_ptr<Node> out;
+  Scene::Current().listDirty_ = true;
   if (parent_) {
+    if (work_) parent_->AddWork(-work_);
     auto& v = parent_->children_;
     auto it = std::find_if(v.begin(), v.end(), [this](const std::unique_ptr<Node>& p) { return p.get() == this; });
     if (it != v.end()) {
@@ -184,8 +209,12 @@ std::unique_ptr<Node> Node::Detach() {
 }
 
 void Node::Adopt(std::unique_ptr<Node> child) {
-  child->parent_ = this;
+  Node* raw = child.get();
+  raw->parent_ = this;
   children_.push_back(std::move(child));
+  if (raw->work_) AddWork(raw->work_);
+  raw->RefreshHierarchy();
+  Scene::Current().listDirty_ = true;
 }
 
 bool Node::IsChildOf(const Node* ancestor) const {
@@ -197,7 +226,7 @@ bool Node::IsChildOf(const Node* ancestor) const {
 void Node::SetParent(Node* parent, bool worldPositionStays) {
   if (destroyed_ || parent == parent_) return;
   if (parent && (parent == this || parent->IsChildOf(this) || parent->destroyed_)) return;
-  bool was = activeInHierarchy();
+  bool was = inHierarchy_;
   Vec3 wp = WorldPosition();
   Vec3 ws = LossyScale();
   float wr = WorldRotation();
@@ -233,6 +262,7 @@ void Node::SetSiblingIndex(int index) {
   auto owned = std::move(v[cur]);
   v.erase(v.begin() + cur);
   v.insert(v.begin() + target, std::move(owned));
+  Scene::Current().listDirty_ = true;
 }
 
 void Node::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

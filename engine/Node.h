@@ -17,6 +17,8 @@ class Scene;
 // Awake once, when the node is first active in the hierarchy; OnEnable / OnDisable when the
 // component becomes active and enabled or stops being so; Start before its first Update;
 // Update every frame while active and enabled; OnDestroy when it is destroyed (if it woke).
+// The frame calls Update only on components whose class has one: the base Update does nothing
+// and takes the component off the frame's list, so an override never calls it.
 class Behaviour {
  public:
   virtual ~Behaviour();
@@ -36,7 +38,7 @@ class Behaviour {
 
   virtual void Awake() {}
   virtual void Start() {}
-  virtual void Update() {}
+  virtual void Update();
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
@@ -54,6 +56,11 @@ class Behaviour {
   bool started_ = false;
   bool live_ = false;  // OnEnable has run without a matching OnDisable
   bool destroyed_ = false;
+  bool noUpdate_ = false;  // the base Update ran: nothing to do per frame
+  bool listed_ = false;    // counted in the frame work of its node and their ancestors
+  // Whether the frame has work for it: its Start, or an Update of its own.
+  bool HasFrameWork() const { return !destroyed_ && (!started_ || !noUpdate_); }
+  void Relist();
 };
 
 // A scene-graph node: a name, an active flag, a parent, ordered children it owns, a local
@@ -76,7 +83,8 @@ class Node {
   bool destroyed() const { return destroyed_; }
 
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  // Kept up to date on every change of the node and its ancestors.
+  bool activeInHierarchy() const { return inHierarchy_; }
   void SetActive(bool on);
 
   Node* parent() const { return parent_; }
@@ -158,11 +166,17 @@ class Node {
   void NotifyActive(bool nowActive);
   void MarkDestroyed();
   static void EndComponent(Behaviour* b);
+  // Recomputes activeInHierarchy from the parent's, down the subtree where it changed.
+  void RefreshHierarchy();
+  // Adds to the frame work of this node and its ancestors.
+  void AddWork(int delta);
 
   std::string name_;
   std::shared_ptr<const int> life_ = std::make_shared<const int>(0);  // expires when the node is freed
   bool active_ = true;
   bool destroyed_ = false;
+  bool inHierarchy_ = true;  // active_, not destroyed, and so is every ancestor
+  int work_ = 0;             // components in this subtree that the frame has work for
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Behaviour>> components_;

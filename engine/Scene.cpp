@@ -15,7 +15,9 @@ void Scene::Reset() {
   Scene& s = Current();
   while (!s.roots_.empty()) Node::Destroy(s.roots_.back().get());
   s.delayed_.clear();
-  s.hooks_.clear();
+  s.hooks_ = std::make_shared<std::vector<std::function<void()>>>();
+  s.frameList_.clear();
+  s.listDirty_ = true;
   {
     std::lock_guard<std::mutex> lk(s.postMutex_);
     s.posted_.clear();
@@ -40,8 +42,11 @@ Node* Scene::FindAnywhere(std::string_view name) const {
 }
 
 void Scene::AddRoot(std::unique_ptr<Node> n) {
-  n->parent_ = nullptr;
+  Node* raw = n.get();
+  raw->parent_ = nullptr;
   roots_.push_back(std::move(n));
+  raw->RefreshHierarchy();
+  listDirty_ = true;
 }
 
 std::unique_ptr<Node> Scene::TakeRoot(Node* n) {
@@ -49,6 +54,7 @@ std::unique_ptr<Node> Scene::TakeRoot(Node* n) {
   if (it == roots_.end()) return nullptr;
   auto out = std::move(*it);
   roots_.erase(it);
+  listDirty_ = true;
   return out;
 }
 
@@ -83,7 +89,11 @@ bool Scene::HasPending(const Behaviour* b) const {
   return std::any_of(delayed_.begin(), delayed_.end(), [b](const Delayed& d) { return d.owner == b; });
 }
 
-void Scene::AddFrameHook(std::function<void()> hook) { hooks_.push_back(std::move(hook)); }
+void Scene::AddFrameHook(std::function<void()> hook) {
+  auto next = std::make_shared<std::vector<std::function<void()>>>(*hooks_);
+  next->push_back(std::move(hook));
+  hooks_ = std::move(next);
+}
 
 int Scene::AddFrameService(int rank, std::function<void()> run) {
   auto next = std::make_shared<std::vector<FrameService>>(*services_);
@@ -118,19 +128,25 @@ void Scene::RunPosted() {
 void Scene::RunDelayed() {
   double now = Time::time();
   std::vector<Delayed> due;
-  for (auto it = delayed_.begin(); it != delayed_.end();) {
-    if (it->due <= now) {
-      due.push_back(std::move(*it));
-      it = delayed_.erase(it);
+  due.swap(due_);
+  due.clear();
+  size_t kept = 0;
+  for (size_t i = 0; i < delayed_.size(); ++i) {
+    if (delayed_[i].due <= now) {
+      due.push_back(std::move(delayed_[i]));
     } else {
-      ++it;
+      if (kept != i) delayed_[kept] = std::move(delayed_[i]);
+      ++kept;
     }
   }
+  delayed_.erase(delayed_.begin() + static_cast<std::ptrdiff_t>(kept), delayed_.end());
   std::stable_sort(due.begin(), due.end(), [](const Delayed& a, const Delayed& b) {
     return a.due != b.due ? a.due < b.due : a.seq < b.seq;
   });
   for (auto& d : due)
     if (!d.owner->destroyed()) d.fn();
+  due.clear();
+  if (due_.empty()) due.swap(due_);
 }
 
 namespace {
@@ -141,26 +157,45 @@ void Collect(Node* n, std::vector<Behaviour*>& out) {
 }
 }  // namespace
 
+void Scene::Gather(Node* n, std::vector<Behaviour*>& out) const {
+  if (!n->inHierarchy_ || n->work_ == 0) return;
+  for (auto& c : n->components_)
+    if (c->listed_) out.push_back(c.get());
+  for (auto& ch : n->children_) Gather(ch.get(), out);
+}
+
 void Scene::Step(float dt, double realDt) {
+  // A frame stepped from inside a frame gathers its own list: the outer one is being walked.
+  const bool nested = inFrame_;
+  std::vector<Behaviour*> nestedList;
   inFrame_ = true;
   Time::BeginFrame(dt, realDt < 0 ? dt : realDt);
   RunPosted();
-  std::vector<Behaviour*> list;
-  for (auto& r : roots_) Collect(r.get(), list);
-  for (Behaviour* b : list) {
+  std::vector<Behaviour*>& list = nested ? nestedList : frameList_;
+  if (nested || listDirty_) {
+    list.clear();
+    for (auto& r : roots_) Gather(r.get(), list);
+    if (!nested) listDirty_ = false;
+  }
+  // By index: the list is not rebuilt during the frame, and nothing it points to is freed.
+  for (size_t i = 0; i < list.size(); ++i) {
+    Behaviour* b = list[i];
     if (b->destroyed_ || b->started_ || !b->isActiveAndEnabled()) continue;
     b->started_ = true;
+    b->Relist();
     b->Start();
   }
-  for (Behaviour* b : list)
+  for (size_t i = 0; i < list.size(); ++i) {
+    Behaviour* b = list[i];
     if (!b->destroyed_ && b->started_ && b->isActiveAndEnabled()) b->Update();
+  }
   auto hooks = hooks_;
-  for (auto& h : hooks) h();
+  for (auto& h : *hooks) h();
   auto services = services_;
   for (const FrameService& s : *services) s.run();
   RunDelayed();
-  inFrame_ = false;
-  FlushDestroyed();
+  inFrame_ = nested;
+  if (!nested) FlushDestroyed();
 }
 
 void Scene::SetPaused(bool paused) {

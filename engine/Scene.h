@@ -21,7 +21,8 @@ class Scene {
   Node* FindAnywhere(std::string_view name) const;
 
   // One frame: time advances by dt; posted work runs; Start of new components, then Update of
-  // every active component in tree order; then the frame hooks; then the frame services in the
+  // every active component in tree order (the components as they stood when the frame began);
+  // then the frame hooks; then the frame services in the
   // order of their ranks (the HTTP client's poll, which runs the completions of ended requests,
   // then the advert stand-in's, which delivers its due load results); then due delayed calls;
   // then destroyed nodes are freed.
@@ -59,13 +60,22 @@ class Scene {
   bool HasPending(const Behaviour* b) const;
   void RunDelayed();
   void RunPosted();
+  // The components the frame has work for, in tree order, from the nodes active in hierarchy.
+  void Gather(Node* n, std::vector<Behaviour*>& out) const;
 
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<std::unique_ptr<Node>> graveyard_;
   std::vector<std::unique_ptr<Behaviour>> deadComponents_;
   std::vector<Delayed> delayed_;
   uint64_t delayedSeq_ = 0;
-  std::vector<std::function<void()>> hooks_;
+  std::vector<Delayed> due_;  // kept between frames for its capacity
+  // The frame's components, rebuilt only when a change of the tree or of a component's work
+  // marks it dirty, so a steady frame neither walks the tree nor allocates.
+  std::vector<Behaviour*> frameList_;
+  bool listDirty_ = true;
+  // Replaced whole on a change, as the services are.
+  std::shared_ptr<const std::vector<std::function<void()>>> hooks_ =
+      std::make_shared<std::vector<std::function<void()>>>();
   struct FrameService {
     int rank;
     int id;

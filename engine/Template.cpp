@@ -311,7 +311,9 @@ const KeyList& NodeKeys() {
   return *keys;
 }
 
-const json* CachedTemplate(const std::string& path, std::string& error);
+// The parsed template at the path, read from its file once; null with the error when there is
+// none (`missing` set) or it is not JSON.
+const json* CachedTemplate(const std::string& path, std::string& error, bool* missing = nullptr);
 
 Node* BuildNode(const json& in, Node* parent, const std::string& where, BuildState& state, int depth = 0) {
   // A node may stand for another template ("template": path); its other keys override the
@@ -370,15 +372,16 @@ std::map<std::string, json>& Cache() {
   return *c;
 }
 
-const json* CachedTemplate(const std::string& path, std::string& error) {
-  if (!Templates::Exists(path)) {
-    error = "no template '" + path + "'";
-    return nullptr;
-  }
+const json* CachedTemplate(const std::string& path, std::string& error, bool* missing) {
   std::string file = Templates::PathFor(path);
   auto& cache = Cache();
   auto it = cache.find(file);
   if (it == cache.end()) {
+    if (!Templates::Exists(path)) {
+      error = "no template '" + path + "'";
+      if (missing) *missing = true;
+      return nullptr;
+    }
     auto text = Files::ReadText(file);
     json j = text ? json::parse(*text, nullptr, false) : json(json::value_t::discarded);
     if (j.is_discarded()) {
@@ -436,11 +439,11 @@ bool Templates::Exists(const std::string& path) {
 
 TemplateResult Templates::LoadChecked(const std::string& path, Node* parent) {
   TemplateResult res;
-  if (!Exists(path)) return res;
   std::string error;
-  const json* j = CachedTemplate(path, error);
+  bool missing = false;
+  const json* j = CachedTemplate(path, error, &missing);
   if (!j) {
-    res.errors.push_back(error);
+    if (!missing) res.errors.push_back(error);
     return res;
   }
   return Build(*j, parent, path);

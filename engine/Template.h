@@ -113,7 +113,8 @@ struct TemplateResult {
 // also lists the keys each may hold), "components" (a list of {"type": name, "fields": {field:
 // path or value}}) and "children" (a list of nodes). A node with "template": path is that
 // template's root, with the node's other keys ("name", "pos", ...) replacing the root's; includes
-// nest at most nine deep. Errors name the place: the context, then the node path.
+// nest at most nine deep. Errors name the place: the context, then the node path. A template
+// file is read and parsed once, on its first load, and kept for the life of the process.
 class Templates {
  public:
   static std::string PathFor(const std::string& path);

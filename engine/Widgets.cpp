@@ -1,3 +1,4 @@
+#include "engine/Records.h"
 #include "engine/Widgets.h"
 
 #include <algorithm>
@@ -231,10 +232,10 @@ void Animator::Update() {
 
 void AudioSource::Play() {
   isPlaying = true;
-  played.push_back(clip);
+  Record(played, clip);
 }
 
-void AudioSource::PlayOneShot(const std::string& c) { played.push_back(c); }
+void AudioSource::PlayOneShot(const std::string& c) { Record(played, c); }
 
 namespace {
 Camera* g_main = nullptr;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Records.h"
 #include "engine/Math.h"
 #include "engine/Node.h"
 
@@ -162,10 +163,10 @@ class Animator : public Behaviour {
   float normalizedTime = 0;
   float stateLength = 1;  // seconds for one pass of a state
   float speed = 1;
-  std::vector<std::string> triggers;  // every trigger set, in order
+  std::vector<std::string> triggers;  // the triggers set, in order (the recent ones)
   std::map<std::string, bool> bools;
   std::map<std::string, float> floats;
-  void SetTrigger(const std::string& name) { triggers.push_back(name); }
+  void SetTrigger(const std::string& name) { Record(triggers, name); }
   void ResetTrigger(const std::string& name);
   void SetBool(const std::string& name, bool v) { bools[name] = v; }
   bool GetBool(const std::string& name) const;
@@ -183,7 +184,7 @@ class AudioSource : public Behaviour {
   bool loop = false;
   float volume = 1;
   bool isPlaying = false;
-  std::vector<std::string> played;  // clips started or shot, in order
+  std::vector<std::string> played;  // clips started or shot, in order (the recent ones)
   void Play();
   void Stop() { isPlaying = false; }
   void PlayOneShot(const std::string& c);

@@ -16,6 +16,7 @@
 #include "framework/data/ConfigManager.h"
 #include "framework/economy/GameModel.h"
 #include "framework/ui/Alert.h"
+#include "persistence/save/SaveWriter.h"
 
 namespace {
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
@@ -28,11 +29,17 @@ std::string_view DropBom(std::string_view s) {
   return s;
 }
 
-// The named file of the persistent folder, its text without the byte-order mark.
-engine::FileRead ReadFile(const std::string& name) {
-  engine::FileRead r = engine::Files::Read(SaveDataModel::FilePath(name));
+// The file's text without its byte-order mark.
+engine::FileRead ReadPath(const std::string& path) {
+  engine::FileRead r = engine::Files::Read(path);
   if (r.ok() && std::string_view(r.text).substr(0, kBom.size()) == kBom) r.text.erase(0, kBom.size());
   return r;
+}
+
+// The same for a named file of the persistent folder, once the saves handed over are written.
+engine::FileRead ReadFile(const std::string& name) {
+  SaveWriter::Wait();
+  return ReadPath(SaveDataModel::FilePath(name));
 }
 
 // The code as the log may show it: one line of printable characters.
@@ -135,6 +142,11 @@ int32_t SaveDataModel::SaveGame() {
     engine::Log::Error("save: the setting save.randCode is missing or not 16 letters and digits");
     return 0;
   }
+  std::string file = CurrentFile();
+  if (!IsPlainFileName(file)) {
+    engine::Log::Warn("save: not a plain file name");
+    return 0;
+  }
   std::string text = GameData();
   std::string sealed;
   sealed.reserve(text.size());
@@ -143,35 +155,35 @@ int32_t SaveDataModel::SaveGame() {
   sealed.append(text, kHeadLength);
   last_sd = sealed;
 
-  std::string file = CurrentFile();
-  if (origin_ != file) {
-    // This game did not come from the file: whatever the file and its backup hold is kept
-    // before they go.
-    if (!KeepAsideIfAny(file) || !KeepAsideIfAny(BackupName(file), file)) {
-      engine::Log::Warn("save: cannot keep the old content of " + file + "; nothing written");
-      return 0;
-    }
-  }
-  if (!SaveTxtFile(file, sealed)) return 0;
-  // What this game wrote loads: the next save may make it the backup without reading it.
-  goodFiles_[file] = IdOf(file);
+  // A game that did not come from the file keeps whatever the file holds before it goes.
+  SaveWriter::Submit(engine::Files::PersistentDir(), file, std::move(sealed), origin_ != file);
   origin_ = file;
   ++saveCount;
   return static_cast<int32_t>(std::min<size_t>(text.size(), std::numeric_limits<int32_t>::max()));
 }
 
-SaveDataModel::FileId SaveDataModel::IdOf(const std::string& name) {
+bool SaveDataModel::WaitForSaves() { return SaveWriter::Wait(); }
+
+void SaveDataModel::ResetWriter() { SaveWriter::Reset(); }
+
+SaveDataModel::FileId SaveDataModel::IdOf(const std::string& path) {
   struct stat st {};
-  if (::stat(FilePath(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
   return {true, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<int64_t>(st.st_size),
           static_cast<int64_t>(st.st_mtim.tv_sec), static_cast<int64_t>(st.st_mtim.tv_nsec)};
 }
 
-bool SaveDataModel::KnownGood(const std::string& name) {
-  auto it = goodFiles_.find(name);
-  if (it == goodFiles_.end()) return false;
-  FileId now = IdOf(name);
-  return now.exists && now == it->second;
+void SaveDataModel::MarkGood(const std::string& path, const FileId& id) {
+  std::lock_guard<std::mutex> lk(goodMutex_);
+  if (id.exists) goodFiles_[path] = id;
+  else goodFiles_.erase(path);
+}
+
+bool SaveDataModel::KnownGood(const std::string& path) {
+  FileId now = IdOf(path);
+  std::lock_guard<std::mutex> lk(goodMutex_);
+  auto it = goodFiles_.find(path);
+  return it != goodFiles_.end() && now.exists && now == it->second;
 }
 
 bool SaveDataModel::Loads(const std::string& text) {
@@ -180,11 +192,11 @@ bool SaveDataModel::Loads(const std::string& text) {
   return CheckSave(text, load, error) == Verdict::Ok;
 }
 
-bool SaveDataModel::KeepAsideIfAny(const std::string& name, const std::string& as) {
-  engine::FileRead r = ReadFile(name);
+bool SaveDataModel::KeepAsideIfAny(const std::string& folder, const std::string& name, const std::string& as) {
+  engine::FileRead r = ReadPath(folder + "/" + name);
   if (r.status == engine::FileRead::Status::Missing || (r.ok() && r.text.empty())) return true;
   std::string kept;
-  if (!engine::Files::KeepAside(FilePath(name), &kept, as.empty() ? std::string() : FilePath(as))) {
+  if (!engine::Files::KeepAside(folder + "/" + name, &kept, as.empty() ? std::string() : folder + "/" + as)) {
     engine::Log::Warn("save: cannot keep " + name + " aside");
     return false;
   }
@@ -192,19 +204,40 @@ bool SaveDataModel::KeepAsideIfAny(const std::string& name, const std::string& a
   return true;
 }
 
-bool SaveDataModel::KeepBeforeReplacing(const std::string& name) {
-  std::string path = FilePath(name);
-  // The backup is only ever replaced by a save that loads; anything else the file holds is kept
-  // aside, and the backup stays as it was.
-  bool good = KnownGood(name);
-  if (!good) {
-    engine::FileRead r = ReadFile(name);
-    if (r.status == engine::FileRead::Status::Missing || (r.ok() && r.text.empty())) return true;
-    good = r.ok() && Loads(r.text);
-    if (!good) return KeepAsideIfAny(name);
+bool SaveDataModel::WriteFile(const std::string& folder, const std::string& name, const std::string& text,
+                              bool keepOld, bool sealed) {
+  const std::string path = folder + "/" + name;
+  if (keepOld && (!KeepAsideIfAny(folder, name) || !KeepAsideIfAny(folder, BackupName(name), name))) {
+    engine::Log::Warn("save: cannot keep the old content of " + name + "; nothing written");
+    return false;
   }
-  if (!engine::Files::KeepCopy(path, FilePath(BackupName(name))))
-    engine::Log::Warn("save: cannot keep the backup of " + name);
+  std::string bytes;
+  bytes.reserve(kBom.size() + text.size());
+  bytes.append(kBom);
+  bytes += text;
+  // The backup is only ever replaced by a save that loads: one this process wrote or loaded and
+  // that the file still holds. Anything else there is kept aside, and the backup stays.
+  bool written;
+  if (KnownGood(path)) {
+    written = engine::Files::ReplaceKeepingCopy(path, folder + "/" + BackupName(name), bytes);
+  } else {
+    if (!KeepAsideIfAny(folder, name)) {
+      engine::Log::Warn("save: " + name + " is not replaced: what it holds cannot be kept");
+      return false;
+    }
+    written = engine::Files::WriteAtomic(path, bytes);
+  }
+  if (!written) {
+    engine::Log::Warn("save: cannot write " + name);
+    return false;
+  }
+  MarkGood(path, sealed ? IdOf(path) : FileId{});
+  return true;
+}
+
+bool SaveDataModel::WriteSaveFile(const std::string& folder, const std::string& name, const std::string& text,
+                                  bool keepOld) {
+  return WriteFile(folder, name, text, keepOld, true);
   return true;
 }
 
@@ -213,21 +246,8 @@ bool SaveDataModel::SaveTxtFile(const std::string& name, const std::string& text
     engine::Log::Warn("save: not a plain file name");
     return false;
   }
-  std::string path = FilePath(name);
-  if (!KeepBeforeReplacing(name)) {
-    engine::Log::Warn("save: " + name + " is not replaced: what it holds cannot be kept");
-    return false;
-  }
-  goodFiles_.erase(name);
-  std::string bytes;
-  bytes.reserve(kBom.size() + text.size());
-  bytes.append(kBom);
-  bytes += text;
-  if (!engine::Files::WriteAtomic(path, bytes)) {
-    engine::Log::Warn("save: cannot write " + name);
-    return false;
-  }
-  return true;
+  SaveWriter::Wait();
+  return WriteFile(engine::Files::PersistentDir(), name, text, false, false);
 }
 
 void SaveDataModel::NoteRead(const std::string& name, const FileId& id, const std::string& text) {
@@ -238,7 +258,7 @@ void SaveDataModel::NoteRead(const std::string& name, const FileId& id, const st
 
 std::optional<std::string> SaveDataModel::RealTxtFile(const std::string& name) {
   if (!IsPlainFileName(name)) return std::nullopt;
-  FileId id = IdOf(name);
+  FileId id = IdOf(FilePath(name));
   engine::FileRead r = ReadFile(name);
   if (!r.ok()) return std::nullopt;
   NoteRead(name, id, r.text);
@@ -248,7 +268,7 @@ std::optional<std::string> SaveDataModel::RealTxtFile(const std::string& name) {
 SaveDataModel::SaveFile SaveDataModel::FindSave(const std::string& name) {
   SaveFile out;
   if (!IsPlainFileName(name)) return out;
-  FileId id = IdOf(name);
+  FileId id = IdOf(FilePath(name));
   engine::FileRead main = ReadFile(name);
   if (main.status == engine::FileRead::Status::Unreadable) {
     engine::Log::Error("save: " + name + " cannot be read (" + main.why + "); it is kept as it is");
@@ -266,12 +286,12 @@ SaveDataModel::SaveFile SaveDataModel::FindSave(const std::string& name) {
   }
   // The file is missing, empty or does not load: its backup, when that loads.
   const std::string bak = BackupName(name);
-  FileId bakId = IdOf(bak);
+  FileId bakId = IdOf(FilePath(bak));
   engine::FileRead backup = ReadFile(bak);
   if (backup.ok() && !backup.text.empty() && Loads(backup.text)) {
     engine::Log::Warn("save: " + name + (mainHolds ? " does not load" : main.ok() ? " is empty" : " is missing") +
                       "; its backup is loaded");
-    if (mainHolds) KeepAsideIfAny(name);
+    if (mainHolds) KeepAsideIfAny(engine::Files::PersistentDir(), name);
     NoteRead(bak, bakId, backup.text);
     out.kind = SaveFile::Kind::Text;
     out.text = std::move(backup.text);
@@ -290,7 +310,7 @@ void SaveDataModel::KeepFailedLoad(const std::string& text) {
   if (lastReadName_.empty() || Encrypt(text) != lastReadDigest_) return;
   // Only when the file still holds what was read.
   engine::FileRead now = ReadFile(lastReadName_);
-  if (now.ok() && now.text == text) KeepAsideIfAny(lastReadName_);
+  if (now.ok() && now.text == text) KeepAsideIfAny(engine::Files::PersistentDir(), lastReadName_);
 }
 
 SaveDataModel::Verdict SaveDataModel::CheckSave(const std::string& input, SaveLoad& load, std::string& error,
@@ -361,8 +381,9 @@ bool SaveDataModel::ReadGame(const std::string& input) {
     return false;
   }
   // The file read last holds this text and loads: it may become the backup without a reading.
-  if (!lastReadName_.empty() && Encrypt(input) == lastReadDigest_ && lastReadId_.exists && IdOf(lastReadName_) == lastReadId_)
-    goodFiles_[lastReadName_] = lastReadId_;
+  if (!lastReadName_.empty() && Encrypt(input) == lastReadDigest_ && lastReadId_.exists &&
+      IdOf(FilePath(lastReadName_)) == lastReadId_)
+    MarkGood(FilePath(lastReadName_), lastReadId_);
   origin_ = CurrentFile();
   engine::Log::Info("游戏加载成功");
   GameModel::GameState = GAME_STATE::in_game;
@@ -376,9 +397,11 @@ void SaveDataModel::DeleteData(const std::optional<std::string>& filename) {
   const std::string name = filename.value_or(game_file);
   // The wiped game is kept aside, and its backup goes too, so the next start begins anew
   // rather than loading the backup.
-  if (IsPlainFileName(name) && KeepAsideIfAny(name) && KeepAsideIfAny(BackupName(name), name)) {
+  SaveWriter::Wait();
+  const std::string& folder = engine::Files::PersistentDir();
+  if (IsPlainFileName(name) && KeepAsideIfAny(folder, name) && KeepAsideIfAny(folder, BackupName(name), name)) {
     ::unlink(FilePath(BackupName(name)).c_str());
-    goodFiles_.erase(name);
+    MarkGood(FilePath(name), {});
     if (!engine::Files::WriteAtomic(FilePath(name), std::string(kBom))) engine::Log::Warn("save: cannot empty " + name);
   } else {
     engine::Log::Warn("save: the wipe keeps " + name + ": its content cannot be kept aside");

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,8 @@ struct SaveFileId {
 // be lost is kept aside as "<file>.kept-<8 hex digits>" first: a file that fails to load, a file
 // that cannot be read at all (moved aside whole), an existing save and its backup that a game not
 // loaded from them is about to replace (a new game over an old save), the game the wipe empties.
+// The text is made on the frame thread and written by the SaveWriter thread, so a save never
+// holds up a frame; reading a save file first waits for the writes handed over.
 // A load checks the whole text (integrity code, JSON, every section) before any model is
 // touched, then restores the keys in file order. A file that is missing, empty or does not load
 // is loaded from its backup when that loads; one that is there but cannot be read is reported,
@@ -59,7 +62,7 @@ class SaveDataModel : public Singleton<SaveDataModel> {
   static inline std::string last_sd;  // the last save text written in this process
   static inline int32_t t = 0;        // the autosave tick counter
   static inline bool autoSave = true;
-  static inline int32_t saveCount = 0;  // save files written in this process
+  static inline int32_t saveCount = 0;  // save texts handed to the writer in this process
 
   int32_t ver = 0;            // "version" of the loaded save; 0 until one was read
   int32_t localcav = 0;       // welcome-activity version applied by this game (saved)
@@ -73,10 +76,13 @@ class SaveDataModel : public Singleton<SaveDataModel> {
   void SaveUpdate();
   // A save request after a change of saved state: on disk within one second.
   static void SaveNow();
-  // Writes the save file at once, in game only; the length of the save text, 0 when nothing
-  // was written (no game, a newer save loaded, no usable file name or placeholder, or the
-  // write failed).
+  // Makes the save text at once, in game only, and hands it to the writer thread; the length
+  // of the save text, 0 when nothing was handed over (no game, a newer save loaded, no usable
+  // file name or placeholder). A write that fails is logged by the writer; WaitForSaves tells.
   static int32_t SaveGame();
+  // Blocks until every save handed over is on disk or has failed; true when every write
+  // since the last call succeeded.
+  static bool WaitForSaves();
   // The save text with the placeholder in the "vercode" slot.
   static std::string GameData();
 
@@ -86,9 +92,15 @@ class SaveDataModel : public Singleton<SaveDataModel> {
   static std::string Sha1EncryptCode(std::string_view text);
 
   // Replaces the whole named file of the persistent folder with the text (UTF-8 with a
-  // byte-order mark), keeping the old content as "<name>.bak". Plain file names only; false
-  // when the name is not plain or the write failed (the old file is then as it was).
+  // byte-order mark), after the saves handed to the writer, by the backup rule of WriteSaveFile. Plain file names only; false when the name is not plain or the write failed (the
+  // old file is then as it was).
   static bool SaveTxtFile(const std::string& name, const std::string& text);
+  // One save file written as a save is, on whichever thread calls it: with keepOld, what the
+  // file and its backup hold is first kept aside (and nothing is written when that fails), then
+  // the file is replaced; its old content becomes the backup when it is a save this process wrote
+  // or loaded, and is kept aside otherwise. False when nothing was written.
+  static bool WriteSaveFile(const std::string& folder, const std::string& name, const std::string& text,
+                            bool keepOld);
   // The whole text of the named file of the persistent folder, a leading byte-order mark
   // dropped; nothing when it does not exist, cannot be read or the name is not a plain file name.
   static std::optional<std::string> RealTxtFile(const std::string& name);
@@ -195,26 +207,33 @@ class SaveDataModel : public Singleton<SaveDataModel> {
   // restore steps in `load`; the reason in `error`, the code as the log may show it in *shownCode.
   static Verdict CheckSave(const std::string& text, SaveLoad& load, std::string& error, std::string* shownCode = nullptr);
   using FileId = SaveFileId;
-  static FileId IdOf(const std::string& name);
+  static FileId IdOf(const std::string& path);
+  // The files known to hold a save that loads (one this process wrote or loaded), by path, with
+  // the identity they had then; the writer thread reads and updates them too. A missing id
+  // forgets the file.
+  static void MarkGood(const std::string& path, const FileId& id);
   // The file still holds a save this process wrote or loaded.
-  static bool KnownGood(const std::string& name);
-  // Keeps whatever the named file holds aside as "<as>.kept-<hex>" (as: the name itself unless
-  // given; a backup is kept under its save's name); an empty file needs no keeping. False when
-  // it cannot be kept.
-  static bool KeepAsideIfAny(const std::string& name, const std::string& as = "");
-  // Before the named file is replaced: a save that loads becomes the backup; anything else is
-  // kept aside. False when it cannot be kept.
-  static bool KeepBeforeReplacing(const std::string& name);
+  static bool KnownGood(const std::string& path);
+  // Keeps whatever the named file of the folder holds aside as "<as>.kept-<hex>" (as: the name
+  // itself unless given; a backup is kept under its save's name); an empty file needs no
+  // keeping. False when it cannot be kept. Reads no model: safe on the writer thread.
+  static bool KeepAsideIfAny(const std::string& folder, const std::string& name, const std::string& as = "");
+  // WriteSaveFile and SaveTxtFile: sealed marks the text as a save this process made (it loads).
+  static bool WriteFile(const std::string& folder, const std::string& name, const std::string& text, bool keepOld,
+                        bool sealed);
   static void NoteRead(const std::string& name, const FileId& id, const std::string& text);
   static void KeepFailedLoad(const std::string& text);
+  static void ResetWriter();
 
   static inline std::string origin_;        // the file the game in memory was loaded from or saved to
   static inline std::string lastReadName_;  // the file RealTxtFile read last, and its text's digest
   static inline std::string lastReadDigest_;
   static inline FileId lastReadId_;
-  static inline std::map<std::string, FileId> goodFiles_;  // files known to hold a save that loads
+  static inline std::mutex goodMutex_;
+  static inline std::map<std::string, FileId> goodFiles_;  // guarded by goodMutex_
   // Between tests (test support only): the static values of this class as at start-up.
   static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
+    ResetWriter();
     game_file_new.clear();
     last_sd.clear();
     t = 0;
@@ -224,6 +243,7 @@ class SaveDataModel : public Singleton<SaveDataModel> {
     lastReadName_.clear();
     lastReadDigest_.clear();
     lastReadId_ = {};
+    std::lock_guard<std::mutex> lk(goodMutex_);
     goodFiles_.clear();
   });
 };

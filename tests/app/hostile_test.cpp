@@ -109,12 +109,14 @@ const std::string kPlay = "wait 7\n";  // two autosaves
 
 class HostileFolder : public ::testing::Test {
  protected:
-  // Two saves the game wrote: an older one and the one after it.
+  // Two saves the game wrote: a new game's, and the one after it of the same game loaded again.
   static void SetUpTestSuite() {
     testsupport::TempDir save;
-    GameRun r = RunGame(IDLERPG_ASSET_DIR, save.path, "wait 5.1\nclick */newGameBtn\nwait 7\n");
+    GameRun r = RunGame(IDLERPG_ASSET_DIR, save.path, "wait 5.1\nclick */newGameBtn\nwait 4\n");
     ASSERT_EQ(r.code, 0) << r.err;
-    older_ = new std::string(ReadBytes(save.path / "qorpgvesk.json.bak"));
+    older_ = new std::string(ReadBytes(save.path / "qorpgvesk.json"));
+    r = RunGame(IDLERPG_ASSET_DIR, save.path, kLoad + "wait 4\n");
+    ASSERT_EQ(r.code, 0) << r.err;
     newer_ = new std::string(ReadBytes(save.path / "qorpgvesk.json"));
   }
   void SetUp() override {

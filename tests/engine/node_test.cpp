@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -194,6 +195,134 @@ TEST_F(NodeTest, DestroyDuringAFrameKeepsTheIterationValid) {
   EXPECT_EQ(sp->updates, 0) << "a node made during a frame starts the next one";
   frames.Step();
   EXPECT_EQ(sp->updates, 1);
+}
+
+namespace {
+// The update lines of one frame, in order.
+std::vector<std::string> UpdatesOfAFrame(testsupport::FrameDriver& frames) {
+  g_log.clear();
+  frames.Step();
+  std::vector<std::string> out;
+  for (auto& e : g_log)
+    if (e.size() > 7 && e.compare(e.size() - 7, 7, ".update") == 0) out.push_back(e.substr(0, e.size() - 7));
+  return out;
+}
+
+struct Quiet : Behaviour {};  // no update of its own
+
+// Turns another node on or off during its update, and enables another component.
+struct Switcher : Behaviour {
+  Node* target = nullptr;
+  bool on = false;
+  Behaviour* enable = nullptr;
+  void Update() override {
+    if (target) target->SetActive(on);
+    target = nullptr;
+    if (enable) enable->SetEnabled(true);
+    enable = nullptr;
+  }
+};
+}  // namespace
+
+TEST_F(NodeTest, TheFrameUpdatesInTreeOrderAsTheTreeChanges) {
+  Node* root = Node::Create("root");
+  Node* a = Node::Create("a", root);
+  Node* b = Node::Create("b", root);
+  Node* c = Node::Create("c", b);
+  Node* quiet = Node::Create("quiet", root);
+  quiet->AddComponent<Quiet>();
+  AddProbe(a, "a");
+  AddProbe(b, "b");
+  AddProbe(c, "c");
+  using V = std::vector<std::string>;
+  EXPECT_EQ(UpdatesOfAFrame(frames), (V{"a", "b", "c"}));
+  c->SetParent(a);
+  EXPECT_EQ(UpdatesOfAFrame(frames), (V{"a", "c", "b"}));
+  b->SetAsFirstSibling();
+  EXPECT_EQ(UpdatesOfAFrame(frames), (V{"b", "a", "c"}));
+  a->SetActive(false);
+  EXPECT_EQ(UpdatesOfAFrame(frames), (V{"b"}));
+  EXPECT_FALSE(c->activeInHierarchy());
+  c->SetParent(quiet);  // out from under the inactive node
+  EXPECT_TRUE(c->activeInHierarchy());
+  EXPECT_EQ(UpdatesOfAFrame(frames), (V{"b", "c"}));
+  a->SetActive(true);
+  Probe* second = AddProbe(a, "a2");
+  EXPECT_EQ(UpdatesOfAFrame(frames), (V{"b", "a", "a2", "c"}));
+  a->DestroyComponent(second);
+  b->GetComponent<Probe>()->SetEnabled(false);
+  EXPECT_EQ(UpdatesOfAFrame(frames), (V{"a", "c"}));
+
+  // Within a frame: a node switched on by an earlier update waits for the next frame, one
+  // switched off is skipped at once, and a component enabled earlier in the frame updates.
+  auto* sw = Node::Create("first")->AddComponent<Switcher>();
+  sw->node()->SetAsFirstSibling();
+  EXPECT_EQ(UpdatesOfAFrame(frames), (V{"a", "c"}));
+  b->SetActive(false);
+  sw->target = a;
+  sw->on = false;
+  sw->enable = b->GetComponent<Probe>();
+  b->SetActive(true);
+  EXPECT_EQ(UpdatesOfAFrame(frames), (V{"b", "c"}));
+  sw->target = a;
+  sw->on = true;
+  EXPECT_EQ(UpdatesOfAFrame(frames), (V{"b", "c"}));
+  EXPECT_EQ(UpdatesOfAFrame(frames), (V{"b", "a", "c"}));
+}
+
+// Random changes of a tree: after each, every node's activeInHierarchy is the walk to the root,
+// and a frame updates the probes that a full walk of the tree finds, in its order.
+TEST_F(NodeTest, KeptHierarchyStateMatchesAWalkOfTheTreeUnderRandomChanges) {
+  std::mt19937 rng(7);
+  std::vector<Node*> nodes;
+  int made = 0;
+  auto pick = [&]() -> Node* {
+    return nodes.empty() ? nullptr : nodes[std::uniform_int_distribution<size_t>(0, nodes.size() - 1)(rng)];
+  };
+  auto forget = [&](Node* gone) {
+    std::erase_if(nodes, [gone](Node* n) { return n == gone || n->IsChildOf(gone); });
+  };
+  auto walkActive = [](const Node* n) {
+    for (; n; n = n->parent())
+      if (!n->activeSelf()) return false;
+    return true;
+  };
+  std::function<void(const Node*, std::vector<std::string>&)> walk = [&](const Node* n, std::vector<std::string>& out) {
+    if (!n->activeSelf()) return;
+    for (auto& c : n->components())
+      if (auto* p = dynamic_cast<Probe*>(c.get()); p && p->enabled()) out.push_back(p->tag);
+    for (size_t i = 0; i < n->childCount(); ++i) walk(n->GetChild(i), out);
+  };
+  for (int step = 0; step < 3000; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    int op = std::uniform_int_distribution<int>(0, 9)(rng);
+    Node* n = pick();
+    if (op <= 2 || !n) {
+      nodes.push_back(Node::Create("n" + std::to_string(made++), op == 0 ? nullptr : n));
+      if (op == 1) AddProbe(nodes.back(), nodes.back()->name());
+    } else if (op == 3) {
+      n->SetActive(!n->activeSelf());
+    } else if (op == 4) {
+      Node* p = pick();
+      n->SetParent(p == n || (p && p->IsChildOf(n)) ? nullptr : p);
+    } else if (op == 5) {
+      n->SetSiblingIndex(std::uniform_int_distribution<int>(0, 3)(rng));
+    } else if (op == 6 && nodes.size() > 20) {
+      forget(n);
+      Node::Destroy(n);
+    } else if (op == 7) {
+      if (auto* p = n->GetComponent<Probe>()) p->SetEnabled(!p->enabled());
+      else AddProbe(n, n->name());
+    } else if (op == 8) {
+      if (auto* p = n->GetComponent<Probe>()) n->DestroyComponent(p);
+    } else {
+      n->AddComponent<Quiet>();
+    }
+    for (Node* k : nodes) ASSERT_EQ(k->activeInHierarchy(), walkActive(k)) << k->Path();
+    std::vector<std::string> expected;
+    for (auto& r : engine::Scene::Current().roots()) walk(r.get(), expected);
+    ASSERT_EQ(UpdatesOfAFrame(frames), expected);
+  }
 }
 
 TEST_F(NodeTest, DelayedCallsRunOnGameTimeAndCanBeCancelled) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/Figures.h"
 #include "engine/Node.h"
+#include "engine/Records.h"
 #include "engine/Widgets.h"
 #include "tests/support/TestSupport.h"
 
@@ -108,6 +110,35 @@ TEST(Widgets, AnimatorAndAudioRecordWhatWasAsked) {
   s->Play();
   s->PlayOneShot("click");
   EXPECT_EQ(s->played, (std::vector<std::string>{"bgm", "click"}));
+}
+
+// A game runs for days: what the stand-ins record stays bounded and keeps the latest requests.
+TEST(Widgets, StandInRecordsKeepTheRecentRequestsOnly) {
+  Node* n = Node::Create("fig");
+  auto* a = n->AddComponent<Animator>();
+  auto* s = n->AddComponent<AudioSource>();
+  auto* fig = n->AddComponent<engine::SkeletalFigure>();
+  auto* prefab = n->AddComponent<engine::DamageNumber>();
+  const int many = 5 * static_cast<int>(engine::kRecordsKept) + 3;
+  for (int i = 0; i < many; ++i) {
+    const std::string tag = std::to_string(i);
+    a->SetTrigger(tag);
+    s->PlayOneShot(tag);
+    fig->SetAnimation(0, tag, false);
+    prefab->Spawn({0, 0, 0}, tag);
+  }
+  const std::string last = std::to_string(many - 1);
+  auto bounded = [](size_t size) { return size >= engine::kRecordsKept && size < 2 * engine::kRecordsKept; };
+  EXPECT_TRUE(bounded(a->triggers.size())) << a->triggers.size();
+  EXPECT_EQ(a->triggers.back(), last);
+  EXPECT_TRUE(bounded(s->played.size()));
+  EXPECT_EQ(s->played.back(), last);
+  EXPECT_TRUE(bounded(fig->calls.size()));
+  EXPECT_EQ(fig->calls.back(), "set 0 " + last);
+  ASSERT_TRUE(bounded(prefab->spawned.size()));
+  EXPECT_EQ(prefab->spawned.back()->text, last);
+  EXPECT_EQ(std::stoi(prefab->spawned.front()->text), many - static_cast<int>(prefab->spawned.size()))
+      << "the oldest go first, in order";
 }
 
 TEST(Widgets, FittedChildrenShrinkWhenTheirTextGetsShorter) {

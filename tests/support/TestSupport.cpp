@@ -12,6 +12,7 @@
 #include "engine/ResetHooks.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "persistence/save/SaveWriter.h"
 
 namespace testsupport {
 
@@ -115,6 +116,7 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
+  SaveWriter::Wait();  // no save of the test is written into the folder while it goes
   std::error_code ec;
   std::filesystem::remove_all(path, ec);
 }

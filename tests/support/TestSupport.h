@@ -66,7 +66,7 @@ struct ScriptedSeeded {
 };
 ScriptedSeeded& UseScriptedSeeded();
 
-// A fresh temporary folder, removed when the value goes.
+// A fresh temporary folder, removed when the value goes (once the save writer is done).
 struct TempDir {
   TempDir();
   ~TempDir();

@@ -13,6 +13,7 @@
 #include "framework/core/Main.h"
 #include "framework/core/TimerModel.h"
 #include "framework/economy/GameModel.h"
+#include "persistence/save/SaveDataModel.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -85,6 +86,7 @@ TEST_F(TapSDKModelTest, AFailedInteractiveLoginQuitsAfterSavingTheRunningGame) {
   Settle();
   EXPECT_TRUE(log.Has("encounter exception:2 message:login cancelled")) << log.All();
   EXPECT_TRUE(engine::Application::QuitRequested());
+  EXPECT_TRUE(SaveDataModel::WaitForSaves()) << "the save handed to the writer, which the exit waits for";
   EXPECT_TRUE(std::filesystem::exists(save.path / "qorpgvesk.json")) << "saved before quitting";
   EXPECT_FALSE(TapSDKModel::Ist().loggedIn);
   EXPECT_FALSE(Cached());

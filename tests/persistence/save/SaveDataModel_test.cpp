@@ -552,26 +552,34 @@ TEST_F(SaveTest, ThePreviousSaveIsKeptAsTheBackup) {
   EXPECT_EQ(GameModel::Ist().gold, 2);
 }
 
-// A file-size limit (ulimit -f) fails the write like a full disk: SIGXFSZ does not end the game.
-TEST_F(SaveTest, AFailedWriteLeavesTheOldFileAndReportsNothingWritten) {
+// A failed write (here a file-size limit, as `ulimit -f` sets: SIGXFSZ does not end the game,
+// the write fails like one on a full disk) leaves the old file and is reported.
+TEST_F(SaveTest, AFailedWriteLeavesTheOldFileAndIsReported) {
   engine::StopSignals::Install();
   GameModel::Ist().gold = 1;
   ASSERT_GT(SaveDataModel::SaveGame(), 0);
   const std::string old = Raw("qorpgvesk.json");
-  const int32_t count = SaveDataModel::saveCount;
+  ASSERT_TRUE(SaveDataModel::WaitForSaves());
   rlimit saved{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
   rlimit small = saved;
   small.rlim_cur = 64;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   GameModel::Ist().gold = 2;
-  const int32_t written = SaveDataModel::SaveGame();
+  EXPECT_GT(SaveDataModel::SaveGame(), 0) << "the text is handed to the writer";
+  const bool ok = SaveDataModel::WaitForSaves();
   ::setrlimit(RLIMIT_FSIZE, &saved);
-  EXPECT_EQ(written, 0);
-  EXPECT_EQ(SaveDataModel::saveCount, count);
+  EXPECT_FALSE(ok);
   EXPECT_EQ(Raw("qorpgvesk.json"), old);
+  EXPECT_TRUE(Logged("save: cannot write qorpgvesk.json"));
   for (const std::string& f : FilesStartingWith("qorpgvesk.json."))
     EXPECT_FALSE(f.ends_with(".tmp")) << f << ": no temporary file is left";
+  // The next save that can be written is.
+  GameModel::Ist().gold = 3;
+  ASSERT_GT(SaveDataModel::SaveGame(), 0);
+  EXPECT_TRUE(SaveDataModel::WaitForSaves());
+  ASSERT_TRUE(SaveDataModel::ReadGame(*SaveDataModel::RealTxtFile("qorpgvesk.json")));
+  EXPECT_EQ(GameModel::Ist().gold, 3);
 }
 
 TEST_F(SaveTest, ANewGameOverAnExistingSaveKeepsTheOldFile) {
@@ -585,6 +593,34 @@ TEST_F(SaveTest, ANewGameOverAnExistingSaveKeepsTheOldFile) {
   for (int i = 0; i < 3; ++i) ASSERT_GT(SaveDataModel::SaveGame(), 0);
   EXPECT_EQ(FilesStartingWith("qorpgvesk.json.kept-"), kept) << "kept once; the game now owns the file";
   EXPECT_EQ(Raw(kept[0]), old);
+}
+
+// The first saves of a new game follow each other before the writer starts: the old file is
+// still kept aside first. When that fails nothing is written, and the next save tries again.
+TEST_F(SaveTest, KeepingTheOldFileAsideHoldsAcrossQueuedSavesAndIsRetriedAfterAFailure) {
+  const std::string oldText = Placeholder(R"(,"player":{"gold":999})");
+  WriteRaw("qorpgvesk.json", kBom + oldText);
+  const auto blocker = dir.path / ("qorpgvesk.json.kept-" + SaveDataModel::Encrypt(kBom + oldText).substr(0, 8));
+  std::filesystem::create_directories(blocker / "in-the-way");  // the copy cannot be made
+  GameModel::Ist().gold = 1;
+  ASSERT_GT(SaveDataModel::SaveGame(), 0);
+  GameModel::Ist().gold = 2;
+  ASSERT_GT(SaveDataModel::SaveGame(), 0);
+  EXPECT_FALSE(SaveDataModel::WaitForSaves());
+  EXPECT_EQ(Raw("qorpgvesk.json"), kBom + oldText) << "nothing written over a file not kept";
+  EXPECT_TRUE(Logged("save: cannot keep the old content of qorpgvesk.json; nothing written"));
+
+  std::filesystem::remove_all(blocker);
+  for (int gold : {3, 4}) {
+    GameModel::Ist().gold = gold;
+    ASSERT_GT(SaveDataModel::SaveGame(), 0);
+  }
+  EXPECT_TRUE(SaveDataModel::WaitForSaves());
+  auto kept = FilesStartingWith("qorpgvesk.json.kept-");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(Raw(kept[0]), kBom + oldText);
+  ASSERT_TRUE(SaveDataModel::ReadGame(*SaveDataModel::RealTxtFile("qorpgvesk.json")));
+  EXPECT_EQ(GameModel::Ist().gold, 4) << "the latest save wins";
 }
 
 TEST_F(SaveTest, ALoadedGameSavesOverItsOwnFileWithoutKeepingACopy) {
@@ -711,6 +747,7 @@ TEST_F(SaveTest, ADamagedFileNeverBecomesTheBackup) {
 TEST_F(SaveTest, AFileThatCannotBeReadIsReportedAndMovedAsideWhole) {
   GameModel::Ist().gold = 5;
   ASSERT_GT(SaveDataModel::SaveGame(), 0);
+  ASSERT_TRUE(SaveDataModel::WaitForSaves());
   std::filesystem::rename(dir.path / "qorpgvesk.json", dir.path / "qorpgvesk.json.bak");
   for (const char* kind : {"folder", "pipe"}) {
     SCOPED_TRACE(kind);

@@ -20,7 +20,8 @@
 #include "tests/support/TestSupport.h"
 
 // A game in play (GAME_STATE::in_game) on the default server, saving into a fresh folder, with
-// the templates of the alert at hand.
+// the templates of the alert at hand. The helpers that look at the folder first wait for the
+// saves handed to the writer thread.
 class SaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -32,11 +33,18 @@ class SaveTest : public ::testing::Test {
     GameModel::GameState = GAME_STATE::in_game;
     oldSink = engine::Log::SetSink([this](engine::LogLevel, const std::string& m) { log.push_back(m); });
   }
-  void TearDown() override { engine::Log::SetSink(oldSink); }
+  void TearDown() override {
+    SaveDataModel::WaitForSaves();
+    engine::Log::SetSink(oldSink);
+  }
 
   std::string Path(const std::string& name) const { return (dir.path / name).string(); }
-  bool Exists(const std::string& name) const { return std::filesystem::exists(dir.path / name); }
+  bool Exists(const std::string& name) const {
+    SaveDataModel::WaitForSaves();
+    return std::filesystem::exists(dir.path / name);
+  }
   std::string Raw(const std::string& name) const {
+    SaveDataModel::WaitForSaves();
     std::ifstream in(dir.path / name, std::ios::binary);
     std::ostringstream ss;
     ss << in.rdbuf();
@@ -48,6 +56,7 @@ class SaveTest : public ::testing::Test {
   }
   // Files of the folder whose names begin with the prefix.
   std::vector<std::string> FilesStartingWith(const std::string& prefix) const {
+    SaveDataModel::WaitForSaves();
     std::vector<std::string> out;
     for (auto& e : std::filesystem::directory_iterator(dir.path)) {
       std::string n = e.path().filename().string();
