@@ -153,7 +153,10 @@ int RunInteractive(const AppOptions& opts) {
   if (opts.webPort >= 0) {
     std::string error;
     int port = WebServer::Start(opts.webPort, error);
-    if (port < 0) std::cerr << "idlerpg: no page: " << error << "\n";
+    if (port < 0) {
+      engine::Log::Warn("web: no page: " + error);
+      std::cerr << "idlerpg: no page: " << error << "\n";
+    }
     else std::cerr << "idlerpg: the page is at http://127.0.0.1:" << port << "/\n";
   }
   int code = Terminal::Run(opts.fps);
