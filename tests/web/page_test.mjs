@@ -83,6 +83,8 @@ try {
   check(true, 'a damage number floats');
 
   await page.locator('#phone .item[data-path*="/dropBag/"][data-path$="/MixItem/equip"]').first().waitFor({ timeout: 60000 });
+  // A reward popup may hold the screen for a while; the picture is of the main screen itself.
+  await item('/dropBag/claimBtn').and(page.locator('.ctl:not(.blocked)')).waitFor({ timeout: 60000 });
   await page.screenshot({ path: path.join(env.SHOTS, 'main.png') });
   await press(item('/dropBag/claimBtn'));
   await page.waitForFunction(() => !document.querySelector('#phone .item[data-path*="/dropBag/"][data-path$="/MixItem/equip"]'));
@@ -91,8 +93,10 @@ try {
   const before = await power();
   await press(item('/bottom/bagBtn'));
   await press(item('/InventoryPanel/equipBtn'));
-  await press(page.locator('#phone .item[data-path*="/InventoryPanel/"][data-path$="/EquipItem"]'));
+  const firstItem = page.locator('#phone .item[data-path*="/InventoryPanel/"][data-path$="/EquipItem"]');
+  await firstItem.first().waitFor();
   await page.screenshot({ path: path.join(env.SHOTS, 'bag.png') });
+  await press(firstItem);
   await press(item('/EquipTip/buttons/btnOn'));
   await page.waitForFunction(() => !document.querySelector('#phone .item[data-path$="/EquipTip/buttons/btnOn"]'));
   await press(item('/InventoryPanel/closeBtn'));
