@@ -219,6 +219,37 @@ void Encoder::Visit(const Node* n, json& items, int depth) {
   for (size_t i = 0; i < n->childCount(); ++i) Visit(n->GetChild(i), items, depth + 1);
 }
 
+bool Updates::Take(const json& screen, const std::string& note) {
+  auto dump = [](const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); };
+  std::unordered_map<int64_t, std::string> now;
+  std::string order = "[", all = "[", changed = "[";
+  for (auto& item : screen["items"]) {
+    const int64_t id = item["id"].get<int64_t>();
+    std::string text = dump(item);
+    if (order.size() > 1) order += ',';
+    order += std::to_string(id);
+    if (all.size() > 1) all += ',';
+    all += text;
+    auto old = last_.find(id);
+    if (old == last_.end() || old->second != text) {
+      if (changed.size() > 1) changed += ',';
+      changed += text;
+    }
+    now.emplace(id, std::move(text));
+  }
+  order += ']';
+  all += ']';
+  changed += ']';
+  if (changed == "[]" && order == lastOrder_ && note == lastNote_) return false;
+  const std::string tail = ",\"note\":" + dump(note) + "}";
+  full_ = "{\"order\":" + order + ",\"set\":" + all + tail;
+  change_ = "{\"order\":" + order + ",\"set\":" + changed + tail;
+  last_ = std::move(now);
+  lastOrder_ = std::move(order);
+  lastNote_ = note;
+  return true;
+}
+
 bool ParseAction(const std::string& body, Action& out, std::string& error) {
   if (body.size() > kMaxActionBytes) return error = "message too long", false;
   json j = json::parse(body, nullptr, false);

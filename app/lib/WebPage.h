@@ -35,6 +35,23 @@ class Encoder {
   int64_t nextId_ = 1;
 };
 
+// The messages a look at the screen gives the page, each {"order": [ids in draw order], "set":
+// [items], "note": text}: the whole screen (every item set) for a page that has nothing yet, and
+// the change since the previous look (only the items that are new or differ) for one that has
+// it. The page drops the elements whose ids are not in the order.
+class Updates {
+ public:
+  // Takes an encoded screen; false when nothing differs from the previous one.
+  bool Take(const nlohmann::json& screen, const std::string& note);
+  const std::string& full() const { return full_; }
+  const std::string& change() const { return change_; }
+
+ private:
+  std::unordered_map<int64_t, std::string> last_;  // id -> the item as last sent
+  std::string lastOrder_, lastNote_;
+  std::string full_, change_;
+};
+
 // One action of the page. Every field is checked before it is queued.
 struct Action {
   enum class Kind { Press, Choose, Type, Scroll };

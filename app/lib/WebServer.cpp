@@ -44,8 +44,8 @@ struct State {
   std::mutex m;
   std::condition_variable changed;
   std::deque<WebPage::Action> queue;
-  std::string screen;     // the latest screen as sent
-  uint64_t version = 0;   // of `screen`
+  WebPage::Updates updates;  // the latest screen, whole and as a change from the one before
+  uint64_t version = 0;      // of `updates`
   std::string note;       // why the last action did nothing
   int streams = 0;
   bool stopping = false;
@@ -92,10 +92,7 @@ void Frame(State& s) {
   nlohmann::json screen = s.encoder.Encode();
   std::lock_guard<std::mutex> lk(s.m);
   if (!actions.empty()) s.note = note;
-  screen["note"] = s.note;
-  std::string text = screen.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  if (text == s.screen) return;
-  s.screen = std::move(text);
+  if (!s.updates.Take(screen, s.note)) return;
   ++s.version;
   s.changed.notify_all();
 }
@@ -161,8 +158,10 @@ void Routes(State& s) {
             s.changed.wait_for(lk, std::chrono::seconds(10), [&] { return s.stopping || s.version > *sent; });
             if (s.stopping) return false;
             if (s.version > *sent) {
+              // A stream that missed a look gets the whole screen again.
+              const std::string& data = *sent + 1 == s.version ? s.updates.change() : s.updates.full();
               *sent = s.version;
-              out = "event: screen\ndata: " + s.screen + "\n\n";
+              out = "event: screen\ndata: " + data + "\n\n";
             } else {
               out = ": still here\n\n";
             }

@@ -49,14 +49,13 @@
     if (c) c.remove();
   }
 
-  function draw(el, it, z) {
+  function draw(el, it) {
     const [x0, y0, x1, y1] = it.r;
     const s = el.style;
     s.left = `${x0 + W / 2}px`;
     s.top = `${H / 2 - y1}px`;
     s.width = `${x1 - x0}px`;
     s.height = `${y1 - y0}px`;
-    s.zIndex = z;
     s.clipPath = it.v ? `inset(${y1 - it.v[3]}px ${x1 - it.v[2]}px ${it.v[1] - y0}px ${it.v[0] - x0}px)` : '';
     el.dataset.path = it.p;
     const cls = ['item'];
@@ -121,17 +120,22 @@
     el.className = cls.join(' ');
   }
 
+  // A message sets the items that are new or changed; the order lists every item shown.
   function render(screen) {
-    const seen = new Set();
-    screen.items.forEach((it, i) => {
+    for (const it of screen.set) {
       let el = shown.get(it.id);
       if (!el) {
         el = document.createElement('div');
         shown.set(it.id, el);
         phone.appendChild(el);
       }
-      seen.add(it.id);
-      draw(el, it, i + 1);
+      draw(el, it);
+    }
+    const seen = new Set();
+    screen.order.forEach((id, i) => {
+      seen.add(id);
+      const el = shown.get(id);
+      if (el) el.style.zIndex = i + 1;
     });
     for (const [id, el] of shown) {
       if (!seen.has(id)) {

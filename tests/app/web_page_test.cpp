@@ -219,3 +219,22 @@ TEST_F(WebPageTest, ScrollDragsTheViewUnderThePoint) {
   a.point = {300, 0};
   EXPECT_EQ(WebPage::Apply(a), "no scroll view there");
 }
+
+TEST(WebPageUpdates, ChangesCarryOnlyTheItemsThatDiffer) {
+  WebPage::Updates u;
+  json a = json::parse(R"({"items":[{"id":1,"p":"a"},{"id":2,"p":"b"}]})");
+  ASSERT_TRUE(u.Take(a, ""));
+  EXPECT_EQ(json::parse(u.full()), json::parse(R"({"order":[1,2],"set":[{"id":1,"p":"a"},{"id":2,"p":"b"}],"note":""})"));
+  EXPECT_EQ(u.change(), u.full());
+  EXPECT_FALSE(u.Take(a, ""));
+
+  json b = json::parse(R"({"items":[{"id":2,"p":"B"},{"id":3,"p":"c"}]})");
+  ASSERT_TRUE(u.Take(b, "no control there"));
+  EXPECT_EQ(json::parse(u.change()),
+            json::parse(R"({"order":[2,3],"set":[{"id":2,"p":"B"},{"id":3,"p":"c"}],"note":"no control there"})"));
+  // Only the order moves: a change with nothing set.
+  json c = json::parse(R"({"items":[{"id":3,"p":"c"},{"id":2,"p":"B"}]})");
+  ASSERT_TRUE(u.Take(c, "no control there"));
+  EXPECT_EQ(json::parse(u.change()), json::parse(R"({"order":[3,2],"set":[],"note":"no control there"})"));
+  EXPECT_EQ(json::parse(u.full())["set"].size(), 2u);
+}
