@@ -1,6 +1,7 @@
 // The game's page in headless chromium: a new game started by pressing the button where it is
 // drawn, the battle with both bars and a damage number, the loot bag claimed, an item worn from
-// the bag and the combat power risen; hostile requests refused while the game goes on.
+// the bag and the combat power risen, a dropdown's option picked; hostile requests refused while
+// the game goes on.
 // Screenshots of the main screen and of the open bag go to SHOTS.
 // env: GAME (the game binary), ASSETS, WORK (a folder of its own), SHOTS, BROWSER_DIR
 // (tools/browser, holding playwright-core), CHROMIUM (the browser binary)
@@ -99,6 +100,15 @@ try {
   await press(firstItem);
   await press(item('/EquipTip/buttons/btnOn'));
   await page.waitForFunction(() => !document.querySelector('#phone .item[data-path$="/EquipTip/buttons/btnOn"]'));
+  // A dropdown asks for its option on the page; the pick goes back as a press there.
+  const dropdown = page.locator('#phone .item.dropdown[data-path*="/InventoryPanel/"]').first();
+  const options = await dropdown.evaluate((el) => el.options);
+  const shownBefore = await dropdown.textContent();
+  const pick = options.findIndex((o) => !shownBefore.includes(o));
+  await press(dropdown);
+  await page.locator('#chooser button').nth(pick).click();
+  await page.waitForFunction(([el, text]) => el.textContent.includes(text), [await dropdown.elementHandle(), options[pick]]);
+  check(true, `the bag's dropdown picks ${options[pick]}`);
   await press(item('/InventoryPanel/closeBtn'));
   await item('/InventoryPanel/closeBtn').waitFor({ state: 'detached' });
   await page.waitForFunction((p) => {
@@ -108,7 +118,7 @@ try {
   check(true, `wearing an item raises 战力 from ${before} to ${await power()}`);
 
   // Hostile messages: refused, and the game goes on.
-  check(await request('POST', '/action', '{"type":"press","x":1e999,"y":0}', { 'Content-Type': 'application/json' }) === 400,
+  check(await request('POST', '/action', '{"type":"press","x":400,"y":0}', { 'Content-Type': 'application/json' }) === 400,
     'a press off the canvas is refused');
   check(await request('POST', '/action', '{"type":', { 'Content-Type': 'application/json' }) === 400, 'broken JSON is refused');
   check(await request('POST', '/action', 'x'.repeat(100000), { 'Content-Type': 'application/json' }) >= 400,
