@@ -1,6 +1,7 @@
 #include "app/lib/WebPage.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <vector>

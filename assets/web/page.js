@@ -111,6 +111,8 @@
     if (it.fig) {
       cls.push('figure');
       child(el, 'anim').textContent = it.fig.anim;
+    } else {
+      drop(el, 'anim');
     }
     if (it.num !== undefined) {
       cls.push('number');
