@@ -1,4 +1,6 @@
-# make run   - install what is missing, build the game, and start it in the terminal
+# make run   - install what is missing, build the game, and start it in the terminal, with its
+#              page at http://127.0.0.1:8471/ (WEB_PORT=N for another port), opened when a
+#              desktop browser is at hand
 # make test  - install what is missing, build, run every test, then again under ASan+UBSan
 # make server - run the game server alone on 127.0.0.1:8470 (SERVER_PORT=N for another port)
 # The builds are quiet: nothing when everything is up to date, a progress line while building,
@@ -8,6 +10,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 ARGS ?=
 SERVER_PORT ?= 8470
+WEB_PORT ?= 8471
 SERVER_DATA ?=
 SERVER_URL = http://127.0.0.1:$(SERVER_PORT)
 SERVER_HOSTS = --set timeHost=$(SERVER_URL) --set gameServer.host=$(SERVER_URL) --set tracking.serviceAddr=$(SERVER_URL)
@@ -26,7 +29,9 @@ build-asan: setup
 
 run: setup
 	@./scripts/build.sh $(BUILD) $(JOBS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -- idlerpg idlerpg-server
-	@./scripts/with_server.sh $(BUILD)/bin/idlerpg-server $(SERVER_PORT) "$(SERVER_DATA)" $(BUILD)/bin/idlerpg $(SERVER_HOSTS) $(ARGS)
+	@echo "the game's page: http://127.0.0.1:$(WEB_PORT)/"
+	@./scripts/open_page.sh http://127.0.0.1:$(WEB_PORT)/ &
+	@./scripts/with_server.sh $(BUILD)/bin/idlerpg-server $(SERVER_PORT) "$(SERVER_DATA)" $(BUILD)/bin/idlerpg $(SERVER_HOSTS) --web $(WEB_PORT) $(ARGS)
 
 server: setup
 	@./scripts/build.sh $(BUILD) $(JOBS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -- idlerpg-server

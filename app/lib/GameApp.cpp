@@ -8,6 +8,7 @@
 
 #include "app/lib/ScriptRunner.h"
 #include "app/lib/Terminal.h"
+#include "app/lib/WebServer.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -24,7 +25,7 @@ namespace GameApp {
 
 std::string Usage() {
   return "usage: idlerpg [--headless] [--script FILE] [--fps N] [--data DIR] [--save-dir DIR] [--verbose]\n"
-         "              [--seed N]\n"
+         "              [--seed N] [--web PORT]\n"
          "       idlerpg --check-data DIR\n"
          "  --headless      run on the manual clock, driven by a script (standard input without --script)\n"
          "  --script FILE   the script of steps: frames N, wait S, click PATH, dump, expect TEXT, absent TEXT\n"
@@ -35,6 +36,8 @@ std::string Usage() {
          "  --seed N        repeatable random draws (the same N, the same game); keys stay random\n"
          "  --settings FILE settings merged over assets/settings.json\n"
          "  --set KEY=VALUE one setting (dotted keys reach into objects)\n"
+         "  --web PORT      also show the game as a page at http://127.0.0.1:PORT/ (0: a free port,\n"
+         "                  printed on standard error); off in --headless\n"
          "  --check-data DIR load the static-data tables of DIR/Config, print each file's rows and\n"
          "                  faults, and exit (0 when every table is present and sound)\n";
 }
@@ -81,6 +84,17 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& error) {
         o.seeded = true;
       } catch (const std::exception&) {
         error = "--seed: expected a whole number from 0 to 18446744073709551615, got '" + v + "'";
+        return false;
+      }
+    } else if (a == "--web") {
+      if (!value(v)) return false;
+      try {
+        size_t used = 0;
+        int port = std::stoi(v, &used);
+        if (used != v.size() || v[0] == '-' || v[0] == '+' || port > 65535) throw std::invalid_argument(v);
+        o.webPort = port;
+      } catch (const std::exception&) {
+        error = "--web: expected a port from 0 to 65535, got '" + v + "'";
         return false;
       }
     } else if (a == "--fps") {
@@ -145,6 +159,7 @@ void SaveOnClose() {
 }
 
 int RunHeadless(const AppOptions& opts) {
+  if (opts.webPort >= 0) std::cerr << "idlerpg: --web is off in --headless\n";
   ScriptRunner runner(opts.fps);
   int code = 0;
   if (opts.script.empty()) {
@@ -165,6 +180,19 @@ int RunHeadless(const AppOptions& opts) {
   return code;
 }
 
-int RunInteractive(const AppOptions& opts) { return Terminal::Run(opts.fps); }
+int RunInteractive(const AppOptions& opts) {
+  if (opts.webPort >= 0) {
+    std::string error;
+    int port = WebServer::Start(opts.webPort, error);
+    if (port < 0) {
+      engine::Log::Warn("web: no page: " + error);
+      std::cerr << "idlerpg: no page: " << error << "\n";
+    }
+    else std::cerr << "idlerpg: the page is at http://127.0.0.1:" << port << "/\n";
+  }
+  int code = Terminal::Run(opts.fps);
+  WebServer::Stop();
+  return code;
+}
 
 }  // namespace GameApp

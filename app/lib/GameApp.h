@@ -17,6 +17,7 @@ struct AppOptions {
   bool help = false;
   bool checkData = false;
   std::string checkDataDir;  // --check-data DIR: the data folder whose tables are checked
+  int webPort = -1;          // --web PORT: the browser view on 127.0.0.1:PORT (0: a free one); -1 off
 };
 
 namespace GameApp {

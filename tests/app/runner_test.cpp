@@ -349,8 +349,14 @@ TEST(GameAppArgs, ParsesFlagsAndRejectsBadOnes) {
   EXPECT_TRUE(parse({"--seed", "18446744073709551615"}, o, e));
   EXPECT_TRUE(o.seeded);
   EXPECT_EQ(o.seed, 18446744073709551615u);
-  for (auto bad : std::vector<std::vector<std::string>>{
-           {"--fps", "0"}, {"--fps", "x"}, {"--script"}, {"--nope"}, {"--seed", "-1"}, {"--seed", "1x"}, {"--seed"}}) {
+  EXPECT_EQ(o.webPort, -1);
+  EXPECT_TRUE(parse({"--web", "0"}, o, e));
+  EXPECT_EQ(o.webPort, 0);
+  EXPECT_TRUE(parse({"--web", "65535"}, o, e));
+  EXPECT_EQ(o.webPort, 65535);
+  for (auto bad : std::vector<std::vector<std::string>>{{"--fps", "0"}, {"--fps", "x"}, {"--script"}, {"--nope"},
+                                                         {"--seed", "-1"}, {"--seed", "1x"}, {"--seed"}, {"--web"},
+                                                         {"--web", "65536"}, {"--web", "-1"}, {"--web", "80x"}}) {
     AppOptions o2;
     EXPECT_FALSE(parse(bad, o2, e)) << bad[0];
   }

@@ -18,11 +18,7 @@ namespace P = engine::Pointer;
 namespace {
 
 Node* Box(const std::string& name, Node* parent, Vec2 size, Vec2 pos = {}) {
-  Node* n = Node::Create(name, parent);
-  n->isRect = true;
-  n->size = size;
-  n->localPosition = {pos.x, pos.y, 0};
-  return n;
+  return testsupport::RectNode(name, parent, size, pos);
 }
 
 Image* Picture(Node* n, bool raycast = true) {

@@ -185,4 +185,12 @@ void ResetProcessState() {
   engine::ResetHooks::RunAll();
 }
 
+engine::Node* RectNode(const std::string& name, engine::Node* parent, engine::Vec2 size, engine::Vec2 pos) {
+  engine::Node* n = engine::Node::Create(name, parent);
+  n->isRect = true;
+  n->size = size;
+  n->localPosition = {pos.x, pos.y, 0};
+  return n;
+}
+
 }  // namespace testsupport

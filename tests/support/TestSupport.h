@@ -81,6 +81,8 @@ std::string ReadBytes(const std::filesystem::path& p);
 engine::Node* FindUi(const std::string& path);  // path from the "Canvas" root, '*' allowed
 bool ClickUi(const std::string& path);
 std::string TextAt(const std::string& path);
+// A rectangle node of that size at a local position (a root when the parent is null).
+engine::Node* RectNode(const std::string& name, engine::Node* parent, engine::Vec2 size, engine::Vec2 pos = {});
 
 // Collects every line of the developer log, all levels, while it lives.
 struct LogCapture {
