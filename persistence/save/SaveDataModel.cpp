@@ -238,7 +238,6 @@ bool SaveDataModel::WriteFile(const std::string& folder, const std::string& name
 bool SaveDataModel::WriteSaveFile(const std::string& folder, const std::string& name, const std::string& text,
                                   bool keepOld) {
   return WriteFile(folder, name, text, keepOld, true);
-  return true;
 }
 
 bool SaveDataModel::SaveTxtFile(const std::string& name, const std::string& text) {

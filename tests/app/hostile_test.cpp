@@ -171,8 +171,11 @@ TEST_F(HostileFolder, AMissingEmptyOrDamagedSaveIsLoadedFromItsBackup) {
     EXPECT_TRUE(Loads(ReadBytes(save / "qorpgvesk.json")));
     EXPECT_TRUE(Loads(ReadBytes(save / "qorpgvesk.json.bak")));
     const auto kept = KeptFiles(save, "qorpgvesk.json");
-    if (c.main && !c.main->empty()) EXPECT_TRUE(Holds(save, kept, damaged)) << "the damaged file is kept";
-    else EXPECT_TRUE(kept.empty());
+    if (c.main && !c.main->empty()) {
+      EXPECT_TRUE(Holds(save, kept, damaged)) << "the damaged file is kept";
+    } else {
+      EXPECT_TRUE(kept.empty());
+    }
   }
 }
 

@@ -329,7 +329,9 @@ TEST(TerminalView, ControlCharactersOfATextAreShownEscaped) {
   std::vector<engine::NodeRef> numbered;
   for (const std::string& line : Terminal::ScreenLines(UiScreen::Build(), true, numbered))
     for (size_t i = 0; i < line.size(); ++i)
-      if (line[i] == '\x1b') EXPECT_TRUE(line.compare(i, 2, "\x1b[") == 0 && line.compare(i, 4, "\x1b[2J") != 0) << line;
+      if (line[i] == '\x1b') {
+        EXPECT_TRUE(line.compare(i, 2, "\x1b[") == 0 && line.compare(i, 4, "\x1b[2J") != 0) << line;
+      }
   engine::Scene::Reset();
 }
 

@@ -57,8 +57,12 @@ TEST(FilesRead, OnlyRegularFilesWithinTheCapAreRead) {
     FileRead r = Files::Read(path, 100);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_EQ(r.status, c.status) << r.why;
-    if (c.status == FileRead::Status::Ok) EXPECT_EQ(r.text, "text");
-    if (c.status == FileRead::Status::Unreadable) EXPECT_FALSE(r.why.empty());
+    if (c.status == FileRead::Status::Ok) {
+      EXPECT_EQ(r.text, "text");
+    }
+    if (c.status == FileRead::Status::Unreadable) {
+      EXPECT_FALSE(r.why.empty());
+    }
     EXPECT_EQ(Files::ReadText(path, 100).has_value(), c.status == FileRead::Status::Ok);
   }
 }
@@ -139,7 +143,9 @@ TEST(PreferencesFile, ADamagedFileIsKeptAsideBeforeANewOneIsWritten) {
     for (const auto& n : Names(dir.path))
       if (n.rfind("prefs.json.kept-", 0) == 0) kept.push_back(n);
     ASSERT_EQ(kept.size(), c.kept ? 1u : 0u);
-    if (c.kept && !before.empty()) EXPECT_EQ(ReadBytes(dir.path / kept[0]), before);
+    if (c.kept && !before.empty()) {
+      EXPECT_EQ(ReadBytes(dir.path / kept[0]), before);
+    }
     engine::Preferences::Reload();
     EXPECT_EQ(engine::Preferences::GetString("servercode"), "s2") << "the new file is sound";
   }

@@ -23,7 +23,9 @@ void Damage(const fs::path& data, const ordered_json& d) {
   if (d.contains("text") || d.contains("delete") || d.contains("fifo") || d.contains("link")) {
     fs::remove(file);
     if (d.contains("text")) std::ofstream(file, std::ios::binary) << d["text"].get<std::string>();
-    if (d.contains("fifo")) ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    if (d.contains("fifo")) {
+      ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    }
     if (d.contains("link")) fs::create_symlink(d["link"].get<std::string>(), file);
     return;
   }

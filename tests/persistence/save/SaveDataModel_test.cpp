@@ -713,7 +713,9 @@ TEST_F(SaveTest, AFileThatIsMissingEmptyOrDamagedIsLoadedFromAGoodBackup) {
     const bool damaged = c.main && c.main->size() > kBom.size();
     const auto kept = FilesStartingWith("qorpgvesk.json.kept-");
     ASSERT_EQ(kept.size(), damaged ? 1u : 0u);
-    if (damaged) EXPECT_EQ(Raw(kept[0]), *c.main);
+    if (damaged) {
+      EXPECT_EQ(Raw(kept[0]), *c.main);
+    }
     GameModel::GameState = GAME_STATE::no_game;
     GameModel::Ist().gold = 0;
     ASSERT_TRUE(SaveDataModel::ReadGame(found.text));
