@@ -30,6 +30,8 @@ int64_t GoldIn(const std::string& name) {
 TEST_F(SaveTest, AProcessKilledWhileSavingAlwaysLeavesTheLastCompleteSaveOrItsBackup) {
   GameModel::Ist().gold = 0;
   ASSERT_GT(SaveDataModel::SaveGame(), 0);
+  // A fork while the writer thread is busy could hand the child a lock held by that thread.
+  ASSERT_TRUE(SaveDataModel::WaitForSaves());
   int64_t onDisk = 0;
   int64_t backup = -1;
   std::mt19937 rng(20240613);
