@@ -8,9 +8,10 @@
 #include <system_error>
 
 #include "engine/Log.h"
-#include "engine/Scene.h"
 #include "engine/ResetHooks.h"
+#include "engine/Scene.h"
 #include "engine/Settings.h"
+#include "engine/StopSignals.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -18,6 +19,8 @@ namespace engine {
 REGISTER_COMPONENT(AdSdkPlayer);
 
 namespace {
+
+const TemplatePath kAdvertTemplate("AdSdk/RewardVideo");
 
 struct Unit {
   std::string placementId;
@@ -110,7 +113,10 @@ void Deliver(std::function<void()> fn) {
     std::lock_guard<std::mutex> lk(w.m);
     if (!w.started && !w.failed) {
       try {
-        std::thread([&w] { w.Loop(); }).detach();
+        std::thread([&w] {
+          StopSignals::BlockInThisThread();  // they belong to the frame thread
+          w.Loop();
+        }).detach();
         w.started = true;
       } catch (const std::system_error&) {
         w.failed = true;
@@ -271,7 +277,7 @@ void AdManager::ShowRewardVideoAd(std::shared_ptr<RewardAdInteractionListener> l
     return fail(40022, "show failed");
   }
   Node* host = s.activity ? s.activity() : nullptr;
-  Node* window = host ? Templates::Load("AdSdk/RewardVideo", host) : nullptr;
+  Node* window = host ? Templates::Load(kAdvertTemplate, host) : nullptr;
   AdSdkPlayer* player = window ? window->GetComponent<AdSdkPlayer>() : nullptr;
   if (!player) {
     if (window) Node::Destroy(window);

@@ -20,6 +20,7 @@
 #include "engine/Log.h"
 #include "engine/ResetHooks.h"
 #include "engine/Settings.h"
+#include "engine/StopSignals.h"
 
 extern char** environ;
 
@@ -156,6 +157,7 @@ void Clipboard::SetText(const std::string& text) {
   };
   try {
     std::thread([cmd = std::move(cmd), text, finished]() mutable {
+      StopSignals::BlockInThisThread();  // they belong to the frame thread
       RunTool(std::move(cmd), std::move(text));
       finished();
     }).detach();

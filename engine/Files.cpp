@@ -1,14 +1,18 @@
 #include "engine/Files.h"
 
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "engine/Digest.h"
 #include "engine/Log.h"
 #include "engine/ResetHooks.h"
 
@@ -34,6 +38,35 @@ std::string& PersistentRef() {
   return *d;
 }
 bool g_persistentMade = false;
+
+constexpr int kTempAttempts = 100;
+
+std::atomic<uint32_t> g_tempCounter{0};
+
+// A name for a temporary file beside the target, fresh within this process:
+// "<target>.<pid>-<n>.tmp".
+std::string TempName(const std::string& target) {
+  return target + "." + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter.fetch_add(1)) + ".tmp";
+}
+
+// Creates a new temporary file beside the target: never one that is there already, never
+// through a link.
+int CreateTemp(const std::string& target, std::string& tmp) {
+  for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
+    tmp = TempName(target);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+void SyncFolder(const std::filesystem::path& dir) {
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
 
 bool WriteAll(int fd, const std::string& text) {
   size_t off = 0;
@@ -66,22 +99,62 @@ void Files::SetPersistentDir(std::string dir) {
   g_persistentMade = false;
 }
 
-std::optional<std::string> Files::ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
+FileRead Files::Read(const std::string& path, size_t maxBytes) {
+  FileRead r;
+  auto fail = [&](std::string why) {
+    r.status = FileRead::Status::Unreadable;
+    r.why = std::move(why);
+    r.text.clear();
+    return r;
+  };
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return r;
+    return fail(std::strerror(errno));
+  }
+  if (!S_ISREG(st.st_mode)) return fail("not a regular file");
+  // Without waiting: a pipe put there since the look above opens at once and is refused below.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return r;
+    return fail(std::strerror(errno));
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return fail("not a regular file");
+  if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > maxBytes)
+    return fail("larger than " + std::to_string(maxBytes) + " bytes");
+  r.text.reserve(static_cast<size_t>(st.st_size));
+  char buf[65536];
+  while (true) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(std::strerror(errno));
+    }
+    if (n == 0) break;
+    if (r.text.size() + static_cast<size_t>(n) > maxBytes) return fail("larger than " + std::to_string(maxBytes) + " bytes");
+    r.text.append(buf, static_cast<size_t>(n));
+  }
+  r.status = FileRead::Status::Ok;
+  return r;
+}
+
+std::optional<std::string> Files::ReadText(const std::string& path, size_t maxBytes) {
+  FileRead r = Read(path, maxBytes);
+  if (!r.ok()) return std::nullopt;
+  return std::move(r.text);
 }
 
 bool Files::WriteAtomic(const std::string& path, const std::string& text) {
   std::filesystem::path target(path);
   std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  std::string tmp = (dir / (target.filename().string() + ".tmp")).string();
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::string tmp;
+  int fd = CreateTemp(path, tmp);
   if (fd < 0) {
-    Log::Warn("cannot write " + tmp);
+    Log::Warn("cannot write a temporary file for " + path);
     return false;
   }
   bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
@@ -91,44 +164,74 @@ bool Files::WriteAtomic(const std::string& path, const std::string& text) {
     Log::Warn("cannot write " + path);
     return false;
   }
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  SyncFolder(dir);
   return true;
 }
 
 bool Files::KeepCopy(const std::string& path, const std::string& copy) {
-  std::string tmp = copy + ".tmp";
-  ::unlink(tmp.c_str());
-  if (::link(path.c_str(), tmp.c_str()) == 0) {
+  std::filesystem::path target(copy);
+  std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+  for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
+    std::string tmp = TempName(copy);
+    if (::link(path.c_str(), tmp.c_str()) != 0) {
+      if (errno == EEXIST) continue;
+      break;
+    }
     if (::rename(tmp.c_str(), copy.c_str()) == 0) {
-      std::filesystem::path target(copy);
-      std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-      int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-      }
+      SyncFolder(dir);
       return true;
     }
     ::unlink(tmp.c_str());
+    break;
   }
   std::optional<std::string> text = ReadText(path);
   if (!text) return false;
   return WriteAtomic(copy, *text);
 }
 
+bool Files::KeepAside(const std::string& path, std::string* keptAs, const std::string& base) {
+  const std::string& stem = base.empty() ? path : base;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR;
+  if (S_ISREG(st.st_mode)) {
+    FileRead r = Read(path);
+    if (r.ok()) {
+      std::string kept = stem + ".kept-" + Digest::Md5Hex(r.text).substr(0, 8);
+      if (keptAs) *keptAs = kept;
+      struct stat ks {};
+      if (::lstat(kept.c_str(), &ks) == 0 && S_ISREG(ks.st_mode)) return true;  // kept before
+      return KeepCopy(path, kept);
+    }
+  }
+  // Not readable as a file: moved aside whole, named by what it is, never replacing anything.
+  std::string identity = std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" +
+                         std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+                         std::to_string(st.st_mtim.tv_nsec);
+  for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
+    std::string kept = stem + ".kept-" + Digest::Md5Hex(identity + "#" + std::to_string(attempt)).substr(0, 8);
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0) {
+      if (keptAs) *keptAs = kept;
+      std::filesystem::path p(path);
+      SyncFolder(p.has_parent_path() ? p.parent_path() : std::filesystem::path("."));
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
 bool Files::ReplaceKeepingCopy(const std::string& path, const std::string& copy, const std::string& text) {
-  std::string tmp = copy + ".tmp";
-  ::unlink(tmp.c_str());
   bool kept = false;
-  if (::link(path.c_str(), tmp.c_str()) == 0) {
-    kept = ::rename(tmp.c_str(), copy.c_str()) == 0;
-    if (!kept) ::unlink(tmp.c_str());
-  } else {
+  for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
+    std::string tmp = TempName(copy);
+    if (::link(path.c_str(), tmp.c_str()) == 0) {
+      kept = ::rename(tmp.c_str(), copy.c_str()) == 0;
+      if (!kept) ::unlink(tmp.c_str());
+      break;
+    }
+    if (errno == EEXIST) continue;
     kept = errno == ENOENT;  // no file yet: nothing to keep
+    break;
   }
   if (!kept && !KeepCopy(path, copy)) Log::Warn("cannot keep " + copy);
   return WriteAtomic(path, text);
@@ -159,6 +262,7 @@ const bool kResetHooked = ResetHooks::Add([] {
   DataDirRef() = DefaultDataDir();
   PersistentRef() = DefaultPersistentDir();
   g_persistentMade = false;
+  g_tempCounter = 0;
 });
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/ResetHooks.h"
@@ -9,8 +11,11 @@
 namespace engine {
 using nlohmann::json;
 namespace {
+constexpr size_t kMaxBytes = size_t{1} << 20;
+
 struct Store {
   bool loaded = false;
+  bool damaged = false;  // the file holds something that is no preferences: kept before a write
   json data = json::object();
 };
 Store& S() {
@@ -21,12 +26,17 @@ json& Data() {
   Store& s = S();
   if (!s.loaded) {
     s.loaded = true;
+    s.damaged = false;
     s.data = json::object();
-    if (auto text = Files::ReadText(Preferences::FilePath())) {
-      json j = json::parse(*text, nullptr, false);
+    FileRead r = Files::Read(Preferences::FilePath(), kMaxBytes);
+    if (r.ok() && !r.text.empty()) {
+      json j = json::parse(r.text, nullptr, false);
       if (j.is_object()) s.data = std::move(j);
-      else Log::Warn("preferences file is damaged; starting with empty preferences");
+      else s.damaged = true;
+    } else if (r.status == FileRead::Status::Unreadable) {
+      s.damaged = true;
     }
+    if (s.damaged) Log::Warn("preferences file is damaged or unreadable; starting with empty preferences");
   }
   return s.data;
 }
@@ -65,7 +75,21 @@ void Preferences::DeleteKey(const std::string& key) {
   Save();
 }
 
-bool Preferences::Save() { return Files::WriteAtomic(FilePath(), Data().dump(2)); }
+bool Preferences::Save() {
+  json& data = Data();
+  Store& s = S();
+  if (s.damaged) {
+    std::string kept;
+    if (!Files::KeepAside(FilePath(), &kept)) {
+      Log::Error("cannot keep the damaged preferences file aside; it is not replaced");
+      return false;
+    }
+    Log::Warn("kept the damaged preferences file as " + std::filesystem::path(kept).filename().string());
+    s.damaged = false;
+  }
+  // Text that is not UTF-8 is written with replacement characters rather than thrown on.
+  return Files::WriteAtomic(FilePath(), data.dump(2, ' ', false, json::error_handler_t::replace));
+}
 
 void Preferences::Reload() { S().loaded = false; }
 
@@ -73,6 +97,7 @@ void Preferences::Reload() { S().loaded = false; }
 namespace {
 const bool kResetHooked = ResetHooks::Add([] {
   S().loaded = false;
+  S().damaged = false;
   S().data = json::object();
 });
 }  // namespace

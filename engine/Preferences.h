@@ -5,7 +5,9 @@
 namespace engine {
 
 // A small key-value store kept as prefs.json in the persistent folder, read on first use and
-// written atomically by Save (and by every Set, so nothing is lost on a crash).
+// written atomically by Save (and by every Set, so nothing is lost on a crash). A file that is
+// damaged (not a JSON object) or cannot be read is kept aside as "prefs.json.kept-<hex>" before
+// the first write replaces it, so a device key or a chosen server in it is never lost.
 class Preferences {
  public:
   static bool HasKey(const std::string& key);

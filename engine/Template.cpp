@@ -455,6 +455,42 @@ Node* Templates::Load(const std::string& path, Node* parent) {
   return r.node;
 }
 
+namespace {
+std::vector<std::string>& DeclaredPaths() {
+  static auto* paths = new std::vector<std::string>();
+  return *paths;
+}
+}  // namespace
+
+TemplatePath::TemplatePath(const char* path) : path_(path) { DeclaredPaths().push_back(path_); }
+
+std::vector<std::string> TemplatePath::All() {
+  std::vector<std::string> out = DeclaredPaths();
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+std::vector<std::string> Templates::Check() {
+  std::vector<std::string> faults;
+  Node* holder = Node::Create("__template_check");
+  holder->SetActive(false);
+  auto check = [&](const std::string& path) {
+    TemplateResult r = LoadChecked(path, holder);
+    for (auto& e : r.errors) faults.push_back(path + ": " + e);
+    if (!r.node && r.errors.empty()) faults.push_back(path + ": cannot be built");
+    if (r.node) Node::Destroy(r.node);
+  };
+  std::vector<std::string> files = All();
+  for (const std::string& path : TemplatePath::All()) {
+    if (!Exists(path)) faults.push_back(path + ": no template (" + PathFor(path) + ")");
+    else if (!std::binary_search(files.begin(), files.end(), path)) check(path);
+  }
+  for (const std::string& path : files) check(path);
+  Node::Destroy(holder);
+  return faults;
+}
+
 std::vector<std::string> Templates::All() {
   std::vector<std::string> out;
   std::filesystem::path root = Files::DataDir() + "/templates";

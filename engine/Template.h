@@ -84,6 +84,21 @@ struct ComponentRegistrar {
 // Place in one source file of a component class: REGISTER_COMPONENT(UILogin);
 #define REGISTER_COMPONENT(T) static ::engine::ComponentRegistrar<T> registrar_##T(#T)
 
+// The path of a template the game loads by name (a window, a cell, a popup). Declared at
+// namespace scope beside the code that loads it, it lists the path from start-up on, so that the
+// template checks name one that is missing or does not bind before any screen needs it.
+class TemplatePath {
+ public:
+  explicit TemplatePath(const char* path);
+  const std::string& str() const { return path_; }
+  operator const std::string&() const { return path_; }
+  // Every declared path, sorted, each once.
+  static std::vector<std::string> All();
+
+ private:
+  std::string path_;
+};
+
 struct TemplateResult {
   Node* node = nullptr;
   std::vector<std::string> errors;
@@ -111,6 +126,10 @@ class Templates {
   static TemplateResult LoadChecked(const std::string& path, Node* parent);
   // Every template path (relative, without ".json") under the data folder.
   static std::vector<std::string> All();
+  // Checks the templates of the data folder: every declared TemplatePath exists, and it and
+  // every template file build and bind. Each is built under an inactive parent, so no component
+  // wakes, then removed. One line per fault, naming the template.
+  static std::vector<std::string> Check();
   // Builds a node tree from JSON (for tests and generated cells).
   static TemplateResult Build(const nlohmann::json& j, Node* parent, const std::string& context);
 };

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "app/lib/ScriptRunner.h"
 #include "app/lib/Terminal.h"
@@ -13,8 +14,12 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
+#include "engine/StopSignals.h"
 #include "engine/Time.h"
 #include "framework/core/Main.h"
+#include "framework/data/DataCheck.h"
+#include "framework/economy/GameModel.h"
+#include "persistence/save/SaveDataModel.h"
 
 namespace GameApp {
 
@@ -112,6 +117,7 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& error) {
 }
 
 bool Boot(const AppOptions& opts, std::string& error) {
+  engine::StopSignals::Install();
   // The terminal shows the game: log lines go to the file, and to standard error only on request.
   engine::Log::SetEcho(opts.verbose);
   if (!opts.dataDir.empty()) engine::Files::SetDataDir(opts.dataDir);
@@ -119,7 +125,10 @@ bool Boot(const AppOptions& opts, std::string& error) {
   const std::string logPath = engine::Files::PersistentDir() + "/" + kLogFile;
   if (!engine::Log::OpenFile(logPath)) std::cerr << "idlerpg: cannot write the log file " << logPath << "\n";
   engine::Files::RemoveLeftoverTemps();
-  engine::Settings::LoadDefaults();
+  if (!engine::Settings::LoadDefaults()) {
+    error = "cannot read the settings file " + engine::Files::DataDir() + "/settings.json (see " + logPath + ")";
+    return false;
+  }
   for (auto& f : opts.settingsFiles)
     if (!engine::Settings::LoadOverride(f, error)) return false;
   for (auto& a : opts.settingsArgs)
@@ -130,23 +139,45 @@ bool Boot(const AppOptions& opts, std::string& error) {
     return false;
   }
   engine::Time::SetFixedDeltaTime(static_cast<float>(step));
+  // Data the game cannot rely on stops it before any screen: every fault named (file, row,
+  // column; template).
+  std::ostringstream faults;
+  if (DataCheck(engine::Files::DataDir(), faults, DataCheckScope::StartUp) != 0) {
+    error = "the game data in " + engine::Files::DataDir() + " cannot be used:\n" + faults.str();
+    if (!error.empty() && error.back() == '\n') error.pop_back();
+    engine::Log::Error(error);
+    return false;
+  }
   // Keys for the server and the save come from the secure source and stay random.
   if (opts.seeded) engine::Random::SetSource(std::make_unique<engine::MersenneRandom>(opts.seed));
   Main::BuildScene(true);
   return true;
 }
 
+void SaveOnClose() {
+  if (GameModel::GameState == GAME_STATE::in_game && SaveDataModel::autoSave) SaveDataModel::SaveGame();
+}
+
 int RunHeadless(const AppOptions& opts) {
   if (opts.webPort >= 0) std::cerr << "idlerpg: --web is off in --headless\n";
   ScriptRunner runner(opts.fps);
-  if (opts.script.empty()) return runner.Run(std::cin, std::cout, std::cerr, "stdin");
-  std::ifstream in(opts.script);
-  if (!in) {
-    std::cerr << "cannot read script " << opts.script << "\n";
-    return 2;
+  int code = 0;
+  if (opts.script.empty()) {
+    code = runner.Run(std::cin, std::cout, std::cerr, "stdin");
+  } else {
+    std::ifstream in(opts.script);
+    if (!in) {
+      std::cerr << "cannot read script " << opts.script << "\n";
+      return 2;
+    }
+    runner.SetBaseDir(std::filesystem::path(opts.script).parent_path().string());
+    code = runner.Run(in, std::cout, std::cerr, opts.script);
   }
-  runner.SetBaseDir(std::filesystem::path(opts.script).parent_path().string());
-  return runner.Run(in, std::cout, std::cerr, opts.script);
+  if (int sig = engine::StopSignals::Pending()) {
+    engine::Log::Info(std::string("stopped by ") + engine::StopSignals::Name(sig) + "; saving");
+    SaveOnClose();
+  }
+  return code;
 }
 
 int RunInteractive(const AppOptions& opts) {

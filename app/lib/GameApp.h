@@ -28,11 +28,17 @@ inline constexpr const char* kLogFile = "idlerpg.log";
 // Parses the command line; false with a message on a bad argument.
 bool ParseArgs(int argc, char** argv, AppOptions& opts, std::string& error);
 std::string Usage();
-// Sets up the engine (folders, the log file, settings, fixed step), removes the temporary
-// files of writes a killed process left unfinished, and builds the game's scene. False with a
-// message when a settings file or override is bad.
+// Sets up the engine (the stop signals, folders, the log file, settings, fixed step), removes the temporary
+// files of writes a killed process left unfinished, checks the game data (tables, references and
+// templates, as --check-data does for what play relies on) and builds the game's scene. False
+// with a message when a settings file or override is bad or cannot be read, or when the data has
+// faults (each named).
 bool Boot(const AppOptions& opts, std::string& error);
-// Headless: the manual clock, as fast as it can, driven by the script. Returns the exit code.
+// The save of a game being closed (quit, the end of the input, a stop signal): in game, unless
+// the hidden wipe turned saving off.
+void SaveOnClose();
+// Headless: the manual clock, as fast as it can, driven by the script; a stop signal ends the
+// script where it is and saves. Returns the exit code (0 after a stop signal).
 int RunHeadless(const AppOptions& opts);
 // In the terminal: the real clock; commands typed on standard input.
 int RunInteractive(const AppOptions& opts);

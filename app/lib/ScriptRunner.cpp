@@ -11,6 +11,7 @@
 #include "engine/Files.h"
 #include "engine/Pointer.h"
 #include "engine/Scene.h"
+#include "engine/StopSignals.h"
 #include "engine/Time.h"
 #include "framework/data/ConfigManager.h"
 #include "framework/economy/GameModel.h"
@@ -43,7 +44,10 @@ bool ScriptRunner::Glob(const std::string& p, const std::string& t) {
 }
 
 bool ScriptRunner::Report(double done, double total, int frame) {
-  return !progress_ || (frame & 63) != 0 || progress_(done, total);
+  // With a progress callback its owner reads the stop signals (the terminal); else a stop
+  // signal stops the run.
+  if (progress_) return (frame & 63) != 0 || progress_(done, total);
+  return !engine::StopSignals::Pending();
 }
 
 bool ScriptRunner::Frames(int n) {
@@ -273,8 +277,10 @@ bool ScriptRunner::LoadFixture(const std::string& file, std::string& error) {
     error = "load: the chosen server's code cannot name a save file";
     return false;
   }
-  std::optional<std::string> held = SaveDataModel::RealTxtFile(name);
-  if (held && !held->empty()) {
+  // Anything there, a file that cannot be read included, is never written over.
+  engine::FileRead held = engine::Files::Read(SaveDataModel::FilePath(name));
+  if (held.status == engine::FileRead::Status::Unreadable ||
+      (held.ok() && !held.text.empty() && held.text != "\xEF\xBB\xBF")) {
     error = "load: the save folder already holds " + name + "; start from a fresh --save-dir";
     return false;
   }
@@ -511,10 +517,12 @@ bool ScriptRunner::RunLine(const std::string& raw, std::ostream& out, std::strin
 int ScriptRunner::Run(std::istream& script, std::ostream& out, std::ostream& err, const std::string& name) {
   std::string line;
   int no = 0;
-  while (std::getline(script, line)) {
+  // A stop signal ends the script where it is (a read of the script it cuts short ends too).
+  while (!engine::StopSignals::Pending() && std::getline(script, line)) {
     ++no;
     std::string error;
     if (!RunLine(line, out, error)) {
+      if (engine::StopSignals::Pending()) return 0;
       err << name << ":" << no << ": " << error << "\n";
       static const char* screenSteps[] = {"expect", "absent", "until", "shows", "click", "refused", "toggle", "choose", "type"};
       if (std::any_of(std::begin(screenSteps), std::end(screenSteps),

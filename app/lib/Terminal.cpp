@@ -18,12 +18,12 @@
 #include <string_view>
 #include <thread>
 
+#include "app/lib/GameApp.h"
 #include "app/lib/ScriptRunner.h"
 #include "engine/Application.h"
 #include "engine/Scene.h"
+#include "engine/StopSignals.h"
 #include "engine/Widgets.h"
-#include "framework/economy/GameModel.h"
-#include "persistence/save/SaveDataModel.h"
 
 namespace Terminal {
 
@@ -126,7 +126,9 @@ std::string ControlState(const Entry& e) {
 
 }  // namespace
 
-std::string Render(const std::string& s, bool colour) {
+std::string Render(const std::string& rich, bool colour) {
+  // Text from a file may hold control characters: they are shown, never sent.
+  const std::string s = UiScreen::EscapeControls(rich, true);
   if (!colour) return engine::Text::StripTags(s);
   std::string out;
   std::vector<std::string> colours;
@@ -311,11 +313,7 @@ std::vector<std::string> Help() {
 
 namespace {
 
-volatile sig_atomic_t g_interrupt = 0;
-volatile sig_atomic_t g_terminate = 0;
 volatile sig_atomic_t g_resized = 0;
-void OnInterrupt(int) { g_interrupt = 1; }
-void OnTerminate(int) { g_terminate = 1; }
 void OnResize(int) { g_resized = 1; }
 
 class Player {
@@ -342,10 +340,8 @@ class Player {
         pending_.pop_front();
         if (!Execute(c)) return Quit();
       }
-      if (g_interrupt || g_terminate) {
-        g_interrupt = 0;
-        return Quit();
-      }
+      // Ctrl-C or Ctrl-D on an empty line, or a stop signal (SIGINT, SIGTERM, SIGHUP).
+      if (quitKey_ || engine::StopSignals::Pending()) return Quit();
       auto now = clock::now();
       double dt = std::chrono::duration<double>(now - last).count();
       last = now;
@@ -374,15 +370,11 @@ class Player {
 
  private:
   void Setup() {
-    struct sigaction sa {};
-    sa.sa_handler = OnInterrupt;
-    sigemptyset(&sa.sa_mask);
-    ::sigaction(SIGINT, &sa, nullptr);
-    // Asked to end from outside: save and leave the terminal as it was.
-    sa.sa_handler = OnTerminate;
-    ::sigaction(SIGTERM, &sa, nullptr);
-    ::sigaction(SIGHUP, &sa, nullptr);
+    // The stop signals are the game's (GameApp): the loop reads them, saves and leaves the
+    // terminal as it was.
     if (!full_) return;
+    struct sigaction sa {};
+    sigemptyset(&sa.sa_mask);
     sa.sa_handler = OnResize;
     ::sigaction(SIGWINCH, &sa, nullptr);
     if (::tcgetattr(STDIN_FILENO, &saved_) == 0) {
@@ -407,7 +399,7 @@ class Player {
 
   int Quit(bool save = true) {
     // Quitting saves the game as closing it does.
-    if (save && GameModel::GameState == GAME_STATE::in_game) SaveDataModel::SaveGame();
+    if (save) GameApp::SaveOnClose();
     Restore();
     return 0;
   }
@@ -423,6 +415,8 @@ class Player {
 
   void StartReader() {
     std::thread([this] {
+      // A stop signal must not cut the read short (that would look like the end of the input).
+      engine::StopSignals::BlockInThisThread();
       if (full_) {
         char buf[256];
         while (true) {
@@ -480,11 +474,11 @@ class Player {
         case '\x03':
           if (running) interrupt = true;
           else if (!typed_.empty()) typed_.clear();
-          else g_interrupt = 1;
+          else quitKey_ = true;
           promptChanged = true;
           break;
         case '\x04':
-          if (typed_.empty() && !running) g_interrupt = 1;
+          if (typed_.empty() && !running) quitKey_ = true;
           break;
         case '\x7f':
         case '\x08':
@@ -515,10 +509,8 @@ class Player {
       }
     }
     if (!in.empty() && escape_ == "\x1b") escape_.clear();  // a lone Escape
-    if (g_interrupt && running) {
-      g_interrupt = 0;
-      interrupt = true;
-    }
+    // Ctrl-C in a terminal that sends it as a signal stops the running command too.
+    if (running && engine::StopSignals::TakeInterrupt()) interrupt = true;
     if (promptChanged && full_) DrawPrompt();
     return interrupt;
   }
@@ -592,14 +584,14 @@ class Player {
     answer_ = std::move(lines);
     answerOffset_ = 0;
     if (!full_) {
-      for (auto& l : answer_) std::cout << l << "\n";
+      for (auto& l : answer_) std::cout << UiScreen::EscapeControls(l, false) << "\n";
       std::cout.flush();
     }
   }
 
   // Called every few frames of a long command.
   bool Progress(double done, double total) {
-    if (Keys(true) || g_terminate) return false;
+    if (Keys(true) || engine::StopSignals::Pending()) return false;
     auto now = std::chrono::steady_clock::now();
     if (now - progressShown_ < std::chrono::milliseconds(200)) return true;
     progressShown_ = now;
@@ -720,6 +712,7 @@ class Player {
   ScriptRunner runner_;
   float fps_;
   bool full_ = false, colour_ = false, rawOn_ = false, restored_ = false;
+  bool quitKey_ = false;
   termios saved_{};
   std::mutex m_;
   std::string bytes_;

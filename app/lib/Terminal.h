@@ -12,7 +12,8 @@
 namespace Terminal {
 
 // Rich text with ANSI colours for its colour tags (white and unknown colours in the terminal's
-// own colour; other tags dropped), or with the tags stripped when `colour` is false.
+// own colour; other tags dropped), or with the tags stripped when `colour` is false. Control
+// characters of the text are shown escaped (UiScreen::EscapeControls), line breaks kept.
 std::string Render(const std::string& rich, bool colour);
 // Cuts a line that may hold escapes to `width` display columns (a wide character takes two).
 std::string Fit(const std::string& line, int width);

@@ -148,7 +148,30 @@ std::string OneLine(const std::string& s) {
     if (c == '\n') out += "\\n";
     else if (c != '\r') out += c;
   }
-  return out;
+  return UiScreen::EscapeControls(out, false);
+}
+
+// The code point of the UTF-8 character at s[i] and its length; length 0 for a byte that
+// starts no valid character (overlong, surrogate, beyond U+10FFFF, cut short).
+uint32_t DecodeAt(std::string_view s, size_t i, size_t& len) {
+  const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char c = b(i);
+  len = 0;
+  if (c < 0x80) {
+    len = 1;
+    return c;
+  }
+  size_t n = (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+  if (n == 0 || i + n > s.size()) return 0;
+  uint32_t cp = c & (0x7F >> n);
+  for (size_t k = 1; k < n; ++k) {
+    if ((b(i + k) & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b(i + k) & 0x3F);
+  }
+  static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  len = n;
+  return cp;
 }
 
 std::string Plain(const std::string& s) { return OneLine(engine::Text::StripTags(s)); }
@@ -323,6 +346,39 @@ engine::Behaviour* UiScreen::ControlOn(const Node* n, Control kind) {
 std::string UiScreen::WindowHeader(size_t w) const {
   const Window& win = windows[w];
   return "== " + win.label + (win.covered ? " (covered by " + win.coveredBy + ")" : "");
+}
+
+std::string UiScreen::EscapeControls(std::string_view s, bool keepLineBreaks) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    size_t len = 0;
+    uint32_t cp = DecodeAt(s, i, len);
+    if (len == 0) {  // not UTF-8
+      auto byte = static_cast<unsigned char>(s[i++]);
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+      continue;
+    }
+    if ((cp == '\n' || cp == '\r') && keepLineBreaks) {
+      out += static_cast<char>(cp);
+    } else if (cp == '\t') {
+      out += "\\t";
+    } else if (cp < 0x20 || cp == 0x7F) {
+      out += "\\x";
+      out += kHex[cp >> 4];
+      out += kHex[cp & 15];
+    } else if ((cp >= 0x80 && cp <= 0x9F) || (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069)) {
+      out += "\\u";
+      for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(cp >> shift) & 15];
+    } else {
+      out.append(s, i, len);
+    }
+    i += len;
+  }
+  return out;
 }
 
 std::string UiScreen::RelativeLabel(const Entry& e) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Node.h"
@@ -63,6 +64,12 @@ struct UiScreen {
   std::string RelativeLabel(const Entry& e) const;
   // What a control shows in a message: its description, else its caption (tags stripped).
   static std::string Shows(const Entry& e);
+
+  // The text with its control characters written out, so that text from a file (a name in the
+  // save, a reply) never reaches a terminal as escape sequences: C0 controls and DEL as \xHH (a
+  // tab as \t), C1 controls and the bidirectional overrides as \uHHHH, a byte that is no UTF-8 as
+  // \xHH. Line breaks stay when keepLineBreaks. Colour tags are text and stay as they are.
+  static std::string EscapeControls(std::string_view s, bool keepLineBreaks);
 
   // Whether a visible text, a description or an input's text contains `text` (tags stripped).
   // Cheap enough to run every frame.

@@ -12,6 +12,7 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/StopSignals.h"
 #include "engine/Time.h"
 
 namespace WebServer {
@@ -189,7 +190,10 @@ int Start(int port, std::string& error) {
   }
   if (s->port <= 0) return error = "cannot listen on 127.0.0.1:" + std::to_string(port), -1;
   State* raw = s.get();
-  raw->thread = std::thread([raw] { raw->http.listen_after_bind(); });
+  raw->thread = std::thread([raw] {
+    engine::StopSignals::BlockInThisThread();  // the frame thread takes them (its workers too)
+    raw->http.listen_after_bind();
+  });
   raw->service = engine::Scene::Current().AddFrameService(50, [raw] { Frame(*raw); });
   g_state = s.release();
   engine::Log::Info("web: the page is at http://127.0.0.1:" + std::to_string(g_state->port) + "/");

@@ -1,12 +1,17 @@
 #include "combat/fight/Relive.h"
 
 #include "combat/stages/MapModel.h"
+#include "engine/Template.h"
 #include "framework/core/Main.h"
 #include "framework/core/ResourceManager.h"
 #include "framework/core/TimerModel.h"
 #include "framework/economy/GameModel.h"
 #include "framework/ui/NumberUtil.h"
 #include "growth/hero/HeroModel.h"
+
+namespace {
+const engine::TemplatePath kReliveTemplate("UI/Tip/Relive");
+}  // namespace
 
 REGISTER_COMPONENT(Relive);
 
@@ -38,7 +43,7 @@ void Relive::OnDestroy() {
 }
 
 void Relive::Show(const std::string& text, const std::string& label) {
-  if (!ResourceManager::Ist().EnsureWindow(ist, "UI/Tip/Relive", Main::Ist() ? Main::Ist()->winLayer : nullptr)) return;
+  if (!ResourceManager::Ist().EnsureWindow(ist, kReliveTemplate, Main::Ist() ? Main::Ist()->winLayer : nullptr)) return;
   Relive& w = *ist;
   w.content = text;
   w.btnLable1->text = label;

@@ -3,10 +3,16 @@
 #include "combat/idle/DailyWindow.h"
 #include "combat/idle/GuajiModel.h"
 #include "combat/idle/OfflineWindow.h"
+#include "engine/Template.h"
 #include "framework/core/LoginManager.h"
 #include "framework/core/Main.h"
 #include "framework/core/ResourceManager.h"
 #include "framework/core/TimerModel.h"
+
+namespace {
+const engine::TemplatePath kOfflineTemplate("UI/Window/OfflineWindow");
+const engine::TemplatePath kDailyTemplate("UI/Window/DailyWindow");
+}  // namespace
 
 void GuajiManager::Init() { LoginManager::event_loginSuccess.Add(this, &GuajiManager::LoginHandler); }
 
@@ -28,7 +34,7 @@ void GuajiManager::CheckOffReward() {
 }
 
 void GuajiManager::OpenOfflineWindow() {
-  ResourceManager::Ist().OpenWindow(offlineWindow, "UI/Window/OfflineWindow",
+  ResourceManager::Ist().OpenWindow(offlineWindow, kOfflineTemplate,
                                     Main::Ist() ? Main::Ist()->winLayer : nullptr);
 }
 
@@ -37,6 +43,6 @@ void GuajiManager::CloseOfflineWindow() {
 }
 
 void GuajiManager::OpenDailyWindow() {
-  ResourceManager::Ist().OpenWindow(dailyWindow, "UI/Window/DailyWindow",
+  ResourceManager::Ist().OpenWindow(dailyWindow, kDailyTemplate,
                                     Main::Ist() ? Main::Ist()->winLayer : nullptr);
 }

@@ -14,7 +14,7 @@ class OfflineWindow : public engine::Behaviour, public engine::Bindable {
   engine::Button* rewardBtn = nullptr;
   engine::Button* advBtn = nullptr;
   engine::Button* closeBtn = nullptr;
-  CellList<MixItem> cellList{ResourceType::Root, "UI/Items/MixItem"};
+  CellList<MixItem> cellList{ResourceType::Root, kMixItemTemplate};
 
   void Bind(engine::Binder& b) override;
   void Awake() override;

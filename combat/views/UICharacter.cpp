@@ -2,11 +2,16 @@
 
 #include "combat/views/DamageNumberShow.h"
 #include "combat/views/SkillName.h"
+#include "engine/Template.h"
 #include "framework/core/ResourceManager.h"
 #include "framework/core/TimerModel.h"
 #include "framework/data/ConfigManager.h"
 #include "framework/ui/NumberUtil.h"
 #include "framework/ui/Progress.h"
+
+namespace {
+const engine::TemplatePath kBuffIconTemplate("UI/Buff/BuffIcon");
+}  // namespace
 
 REGISTER_COMPONENT(UICharacter);
 
@@ -122,7 +127,7 @@ void UICharacter::SetBuffs(int32_t addBuffId, const std::vector<BuffIconVo>& dat
     const float y = (addBuffId == 101 || addBuffId == 3312) ? roleHihgt * 0.5f : roleHihgt;
     if (obj) obj->localPosition = {0, y, 0};
   } else if (buffBox) {
-    obj = ResourceManager::Ist().Load(ResourceType::Root, "UI/Buff/BuffIcon", buffBox);
+    obj = ResourceManager::Ist().Load(ResourceType::Root, kBuffIconTemplate, buffBox);
     if (obj)
       if (auto* icon = obj->GetComponent<BuffIcon>()) icon->SetData(addBuffId);
   }

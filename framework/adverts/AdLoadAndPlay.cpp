@@ -1,15 +1,20 @@
 #include "framework/adverts/AdLoadAndPlay.h"
 
+#include "engine/Template.h"
 #include "framework/adverts/AdvertModel.h"
 #include "framework/core/Main.h"
 #include "framework/core/ResourceManager.h"
 #include "framework/core/TimerModel.h"
 #include "framework/ui/MessageModel.h"
 
+namespace {
+const engine::TemplatePath kAdWindowTemplate("AdLoadAndPlay");
+}  // namespace
+
 REGISTER_COMPONENT(AdLoadAndPlay);
 
 AdLoadAndPlay* AdLoadAndPlay::Ist() {
-  return ResourceManager::Ist().EnsureWindow(ist_, "AdLoadAndPlay", Main::Ist() ? Main::Ist()->topLayer : nullptr);
+  return ResourceManager::Ist().EnsureWindow(ist_, kAdWindowTemplate, Main::Ist() ? Main::Ist()->topLayer : nullptr);
 }
 
 void AdLoadAndPlay::Bind(engine::Binder& b) { b.Bind("txt", txt); }

@@ -1,6 +1,7 @@
 #include "framework/core/LoginManager.h"
 
 #include "combat/stages/MapModel.h"
+#include "engine/Template.h"
 #include "engine/Time.h"
 #include "framework/core/Main.h"
 #include "framework/core/ResourceManager.h"
@@ -19,8 +20,12 @@
 #include "persistence/save/SaveDataModel.h"
 #include "persistence/server/GameService.h"
 
+namespace {
+const engine::TemplatePath kLoginTemplate("UI/Login/UILogin");
+}  // namespace
+
 void LoginManager::OpenUILogin() {
-  ResourceManager::Ist().OpenWindow(login, "UI/Login/UILogin", Main::Ist() ? Main::Ist()->msgLayer : nullptr);
+  ResourceManager::Ist().OpenWindow(login, kLoginTemplate, Main::Ist() ? Main::Ist()->msgLayer : nullptr);
 }
 
 void LoginManager::NewGame() {
@@ -54,7 +59,14 @@ void LoginManager::LoadGame() {
   UseServerSaveFile();
   const std::string& name = SaveDataModel::fileName.empty() ? std::string(SaveDataModel::DEFAULT_FILE)
                                                             : SaveDataModel::fileName;
-  gamefile = SaveDataModel::RealTxtFile(name).value_or("");
+  SaveDataModel::SaveFile save = SaveDataModel::FindSave(name);
+  if (save.kind == SaveDataModel::SaveFile::Kind::Unreadable) {
+    // There, but not readable: told like a damaged save, and never taken for a missing one.
+    gamefile.clear();
+    Alert::Show("数据异常，请重新开始游戏!");
+    return;
+  }
+  gamefile = std::move(save.text);
   if (gamefile.empty()) {
     NewGame();
     return;

@@ -20,6 +20,10 @@
 #include "persistence/tracking/LogService.h"
 
 namespace {
+const engine::TemplatePath kBattleTemplate("UI/UIGamePlay");
+const engine::TemplatePath kMusicTemplate("Audio/Music");
+const engine::TemplatePath kSoundTemplate("Audio/Sound");
+
 constexpr float kRefWidth = 720, kRefHeight = 1280;
 }
 
@@ -48,11 +52,11 @@ Main* Main::BuildScene(bool boot) {
   // The battle screen is part of the scene, at the bottom of the scene layer, hidden until a
   // game starts; the hero figure is the one in it.
   if (m->sceneLayer)
-    if (Node* play = engine::Templates::Load("UI/UIGamePlay", m->sceneLayer))
+    if (Node* play = engine::Templates::Load(kBattleTemplate, m->sceneLayer))
       m->heroController = play->GetComponentInChildren<::HeroController>();
   // The background-music and sound-effect objects; each moves itself under the camera.
-  engine::Templates::Load("Audio/Music", nullptr);
-  engine::Templates::Load("Audio/Sound", nullptr);
+  engine::Templates::Load(kMusicTemplate, nullptr);
+  engine::Templates::Load(kSoundTemplate, nullptr);
   return m;
 }
 

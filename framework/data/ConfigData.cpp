@@ -141,7 +141,8 @@ std::string ConfigData::ConfigPath(const std::string& dataDir, std::string_view 
 
 std::vector<DataReport> ConfigData::LoadConfig() { return LoadConfig(engine::Files::DataDir()); }
 
-std::vector<DataReport> ConfigData::LoadConfig(const std::string& dataDir, bool unknownColumnsAreFaults) {
+std::vector<DataReport> ConfigData::LoadConfig(const std::string& dataDir, bool unknownColumnsAreFaults,
+                                               bool missingColumnsAreFaults) {
   engine::Log::Info("初始化本地配置！");
   std::vector<DataReport> reports;
   reports.reserve(Tables().size());
@@ -150,13 +151,17 @@ std::vector<DataReport> ConfigData::LoadConfig(const std::string& dataDir, bool 
     DataReport r;
     r.file = std::string(t.file);
     r.unknownColumnsAreFaults = unknownColumnsAreFaults;
-    std::optional<std::string> text = engine::Files::ReadText(ConfigPath(dataDir, t.file));
-    if (!text) {
+    r.missingColumnsAreFaults = missingColumnsAreFaults;
+    engine::FileRead file = engine::Files::Read(ConfigPath(dataDir, t.file));
+    if (file.status == engine::FileRead::Status::Missing) {
       engine::Log::Error("error : cannot read " + r.file);
+    } else if (!file.ok()) {
+      r.unreadable = file.why;
+      engine::Log::Error("error : cannot read " + r.file + ": " + file.why);
     } else {
       r.present = true;
-      if (text->empty()) r.empty = true;
-      else t.fill(*text, r);
+      if (file.text.empty()) r.empty = true;
+      else t.fill(file.text, r);
       r.LogFaults();
     }
     reports.push_back(std::move(r));

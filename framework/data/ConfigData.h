@@ -97,12 +97,15 @@ class ConfigData {
   });
 
   // Empties every dictionary, then reads the tables in load order from <data>/Config/ (the
-  // engine's data folder, or dataDir). A missing or faulty file is logged with its name and the
-  // place of the fault and keeps the rows read before it; loading always goes on. Columns that a
-  // row type does not declare are skipped, and counted as faults when unknownColumnsAreFaults.
+  // engine's data folder, or dataDir). A missing or faulty file (a folder, a device, a pipe, one
+  // larger than the read cap: none is read) is logged with its name and the place of the fault
+  // and keeps the rows read before it; loading always goes on. Columns that a row type does not
+  // declare are skipped, and counted as faults when unknownColumnsAreFaults; a required column a
+  // row lacks keeps its default, and is counted as a fault when missingColumnsAreFaults.
   // Returns one report per table, in load order.
   static std::vector<DataReport> LoadConfig();
-  static std::vector<DataReport> LoadConfig(const std::string& dataDir, bool unknownColumnsAreFaults = false);
+  static std::vector<DataReport> LoadConfig(const std::string& dataDir, bool unknownColumnsAreFaults = false,
+                                            bool missingColumnsAreFaults = false);
 
   // The row under key; a missing key gives a fresh empty row, or null when default_data is false.
   template <class K, class R>

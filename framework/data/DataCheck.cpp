@@ -16,6 +16,7 @@
 #include "combat/stages/MapVo.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Template.h"
 #include "framework/data/ConfigData.h"
 #include "framework/economy/GoodsModel.h"
 #include "framework/ui/ColorUtil.h"
@@ -143,6 +144,29 @@ class RefCheck {
     }
   }
 
+  // Levels that play steps through one by one rise by one from row to row (within each group of
+  // the table, in file order): a missing row is named where the run breaks.
+  template <class R>
+  void LevelRun(std::string_view column, int32_t R::*level, int32_t R::*group = nullptr,
+                std::string_view groupColumn = {}) {
+    std::string_view file = File<R>();
+    std::unordered_map<int32_t, int32_t> last;
+    EachRow<R>(file, [&](const R& r, size_t i) {
+      int32_t g = group ? r.*group : 0;
+      int32_t lv = r.*level;
+      std::string key = group ? Key2(groupColumn, g, column, lv) : Key(column, lv);
+      auto it = last.find(g);
+      if (it != last.end() && static_cast<int64_t>(lv) != static_cast<int64_t>(it->second) + 1)
+        Fault({file, i, key}, column,
+              std::string(column) + " " + std::to_string(lv) + " follows " + std::to_string(it->second) +
+                  (group ? " of the same " + std::string(groupColumn) : std::string()) +
+                  "; they must rise by one, row by row");
+      last[g] = lv;
+    });
+  }
+
+  void CheckStages();
+  void CheckLevels();
   void CheckEquip();
   void CheckGoods();
   void CheckMaps();
@@ -161,6 +185,8 @@ class RefCheck {
 };
 
 size_t RefCheck::Run() {
+  CheckStages();
+  CheckLevels();
   CheckEquip();
   CheckGoods();
   CheckMaps();
@@ -213,8 +239,9 @@ void RefCheck::CheckGoods() {
   });
 }
 
-// Maps: monsters, the boss, the idle loot and the stage chain. A normal stage leads to a normal
-// stage, or past the last stage to end the chain.
+// Maps: monsters, the boss, the idle loot and the stage chain. The normal stages from the first
+// to the last stage are all there; a normal stage leads to a normal stage, and only the last
+// stage leads past it, which ends the chain.
 void RefCheck::CheckMaps() {
   std::string_view file = File<Base_map>();
   EachRow<Base_map>(file, [&](const Base_map& r, size_t i) {
@@ -223,7 +250,8 @@ void RefCheck::CheckMaps() {
     if (r.boss != 0) Monster(at, "boss", r.boss);
     GoodsRanges(at, "items", r.items, true);
     if (r.next == 0 ||
-        (r.type == kNormalMap && r.next > MapModel::MAX_MAP_ID && !ConfigData::mapDic.ContainsKey(r.next)))
+        (r.type == kNormalMap && r.id == MapModel::MAX_MAP_ID && r.next > MapModel::MAX_MAP_ID &&
+         !ConfigData::mapDic.ContainsKey(r.next)))
       return;
     if (!Map(at, "next", r.next)) return;
     const Base_map& n = *ConfigData::GetBasic(ConfigData::mapDic, r.next);
@@ -239,6 +267,42 @@ void RefCheck::CheckMaps() {
       id = m ? (*m)->next : 0;
     }
   });
+}
+
+// Every stage from the first normal stage to the last one is a normal stage of the map table.
+void RefCheck::CheckStages() {
+  std::string_view file = File<Base_map>();
+  for (int32_t id = MapModel::FIRST_MAP_ID; id <= MapModel::MAX_MAP_ID; ++id) {
+    const Row<Base_map>* m = ConfigData::mapDic.Find(id);
+    if (!m) {
+      ++faults_;
+      if (faults_ <= kMaxShown) out_ << "  " << file << ": stage " << id << " is missing (the stages run from "
+                                     << MapModel::FIRST_MAP_ID << " to " << MapModel::MAX_MAP_ID << ")\n";
+    } else if ((*m)->type != kNormalMap) {
+      ++faults_;
+      if (faults_ <= kMaxShown) out_ << "  " << file << ": stage " << id << " is not a normal stage (type " << (*m)->type << ")\n";
+    }
+  }
+}
+
+void RefCheck::CheckLevels() {
+  LevelRun<Base_lifeStone>("level", &Base_lifeStone::level);
+  LevelRun<Base_defStone>("level", &Base_defStone::level);
+  LevelRun<Base_atkStone>("level", &Base_atkStone::level, &Base_atkStone::type, "type");
+  LevelRun<Base_gbadge>("id", &Base_gbadge::id);
+  LevelRun<Base_enchant>("level", &Base_enchant::level);
+  LevelRun<Base_stren>("level", &Base_stren::level, &Base_stren::type, "type");
+  LevelRun<Base_gem>("level", &Base_gem::level, &Base_gem::type, "type");
+  LevelRun<Base_refine>("level", &Base_refine::level, &Base_refine::type, "type");
+  LevelRun<Base_star>("star", &Base_star::star, &Base_star::type, "type");
+  LevelRun<Base_soul>("id", &Base_soul::id, &Base_soul::type, "type");
+  LevelRun<Base_skill_up>("lv", &Base_skill_up::lv, &Base_skill_up::id, "id");
+  LevelRun<Base_talent_up>("lv", &Base_talent_up::lv, &Base_talent_up::id, "id");
+  LevelRun<Base_mystery_lv>("id", &Base_mystery_lv::id);
+  LevelRun<Base_rein_equip_lv>("id", &Base_rein_equip_lv::id);
+  LevelRun<Base_rein>("lv", &Base_rein::lv);
+  LevelRun<Base_dun_mystery>("id", &Base_dun_mystery::id);
+  LevelRun<Base_vip_benefits>("level", &Base_vip_benefits::level);
 }
 
 // Monsters: the goods an elite drops and the skills at levels the skill table has.
@@ -435,46 +499,55 @@ void RefCheck::CheckExchanges() {
 
 }  // namespace
 
-int DataCheck(const std::string& dataDir, std::ostream& out) {
+int DataCheck(const std::string& dataDir, std::ostream& out, DataCheckScope scope) {
+  const bool full = scope == DataCheckScope::Full;
   // The faults are written below; keep them out of the developer log meanwhile.
   engine::Log::Sink previous = engine::Log::SetSink([](engine::LogLevel, const std::string&) {});
-  std::vector<DataReport> reports = ConfigData::LoadConfig(dataDir, true);
+  std::vector<DataReport> reports = ConfigData::LoadConfig(dataDir, full, true);
   engine::Log::SetSink(std::move(previous));
 
   size_t good = 0, missing = 0, faulty = 0;
   const std::vector<TableInfo>& tables = ConfigData::Tables();
   for (size_t i = 0; i < reports.size(); ++i) {
     const DataReport& r = reports[i];
-    out << ConfigData::ConfigPath(dataDir, r.file) << ": ";
+    const std::string path = ConfigData::ConfigPath(dataDir, r.file);
     if (!r.present) {
-      out << "missing\n";
+      if (r.unreadable.empty()) out << path << ": missing\n";
+      else out << path << ": cannot be read: " << r.unreadable << "\n";
       ++missing;
       continue;
     }
     if (r.empty) {
-      out << "empty file\n";
+      out << path << ": empty file\n";
       ++faulty;
       continue;
     }
-    out << r.rows << (r.rows == 1 ? " row" : " rows");
+    const bool noRows = r.rows == 0 && r.complete;
+    const bool ok = r.Ok() && !noRows;
+    if (ok) ++good;
+    else ++faulty;
+    if (ok && !full) continue;
+    out << path << ": " << r.rows << (r.rows == 1 ? " row" : " rows");
     size_t keys = tables[i].count();
     if (keys != r.rows) out << " under " << keys << (keys == 1 ? " key" : " keys");
     if (r.errorCount > 0) out << ", " << r.errorCount << (r.errorCount == 1 ? " fault" : " faults");
+    if (noRows) out << ", a table without rows";
     out << "\n";
     for (const auto& e : r.errors) out << "  " << e << "\n";
     if (r.errorCount > r.errors.size()) out << "  ... " << (r.errorCount - r.errors.size()) << " more\n";
-    if (r.Ok()) ++good;
-    else ++faulty;
   }
 
-  // A file that no table reads is a fault: most likely a table under a misspelt name.
+  // A file that no table reads is a fault of the data check: most likely a table under a
+  // misspelt name. Play does not mind it.
   std::set<std::string> strays;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(ConfigData::ConfigDir(dataDir), ec)) {
-    const std::string name = entry.path().filename().string();
-    if (!ConfigData::FindTable(name)) strays.insert(name);
+  if (full) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(ConfigData::ConfigDir(dataDir), ec)) {
+      const std::string name = entry.path().filename().string();
+      if (!ConfigData::FindTable(name)) strays.insert(name);
+    }
+    for (const std::string& name : strays) out << ConfigData::ConfigPath(dataDir, name) << ": not a table of the game\n";
   }
-  for (const std::string& name : strays) out << ConfigData::ConfigPath(dataDir, name) << ": not a table of the game\n";
 
   // References between tables mean something only when every table is there.
   size_t broken = 0;
@@ -485,9 +558,24 @@ int DataCheck(const std::string& dataDir, std::ostream& out) {
   } else {
     out << "references between tables: not checked, tables are missing\n";
   }
-  out << reports.size() << " tables: " << good << " good, " << missing << " missing, " << faulty << " faulty, " << broken
-      << (broken == 1 ? " broken reference" : " broken references");
-  if (!strays.empty()) out << ", " << strays.size() << (strays.size() == 1 ? " file" : " files") << " of no table";
-  out << "\n";
-  return good == reports.size() && broken == 0 && strays.empty() ? 0 : 1;
+
+  // The templates of the same data folder: every one the game names is there, and each binds.
+  std::string dataBefore = engine::Files::DataDir();
+  engine::Files::SetDataDir(dataDir);
+  std::vector<std::string> templateFaults = engine::Templates::Check();
+  engine::Files::SetDataDir(dataBefore);
+  if (!templateFaults.empty()) {
+    out << "templates: " << templateFaults.size() << (templateFaults.size() == 1 ? " fault" : " faults") << "\n";
+    for (size_t i = 0; i < templateFaults.size() && i < kMaxShown; ++i) out << "  " << templateFaults[i] << "\n";
+    if (templateFaults.size() > kMaxShown) out << "  ... " << (templateFaults.size() - kMaxShown) << " more\n";
+  }
+
+  const bool sound = good == reports.size() && broken == 0 && strays.empty() && templateFaults.empty();
+  if (full || !sound) {
+    out << reports.size() << " tables: " << good << " good, " << missing << " missing, " << faulty << " faulty, "
+        << broken << (broken == 1 ? " broken reference" : " broken references");
+    if (!strays.empty()) out << ", " << strays.size() << (strays.size() == 1 ? " file" : " files") << " of no table";
+    out << ", " << templateFaults.size() << (templateFaults.size() == 1 ? " template fault" : " template faults") << "\n";
+  }
+  return sound ? 0 : 1;
 }

@@ -241,6 +241,7 @@ class Handler {
     if (skip_ > 0) return true;
     if (st_ == St::Row) {
       cur_ = schema_.Find(k);
+      if (cur_) seen_[schema_.IndexOf(cur_)] = true;
       if (!cur_ && report_.unknownColumnsAreFaults)
         report_.AddError((array_ ? RowName() + ", " : std::string()) + "column \"" + k + "\": " +
                          std::string(schema_.TypeName()) + " has no such column");
@@ -405,11 +406,18 @@ class Handler {
   void BeginRow() {
     inRow_ = true;
     rowDropped_ = false;
+    seen_.assign(schema_.Columns().size(), false);
     st_ = St::Row;
   }
 
   void EndRow() {
     inRow_ = false;
+    if (report_.missingColumnsAreFaults) {
+      for (size_t i = 0; i < seen_.size(); ++i)
+        if (!seen_[i] && schema_.IsRequired(i))
+          report_.AddError((array_ ? RowName() + ", " : std::string()) + "column \"" +
+                           std::string(schema_.Columns()[i].name) + "\": missing");
+    }
     if (rowDropped_) {
       reset_();
     } else {
@@ -451,6 +459,7 @@ class Handler {
   bool inRow_ = false;
   bool rowDropped_ = false;
   bool cellBad_ = false;
+  std::vector<bool> seen_;  // the columns of the current row met so far
   size_t element_ = 0;
   size_t inner_ = 0;
 };

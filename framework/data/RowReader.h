@@ -18,7 +18,11 @@ struct DataReport {
   // Set before reading: a column the row type does not declare is a fault (the data check);
   // otherwise such columns are skipped silently (play).
   bool unknownColumnsAreFaults = false;
+  // Set before reading: a row without a column that its row type requires is a fault (the data
+  // checks); otherwise the column keeps its default silently (play).
+  bool missingColumnsAreFaults = false;
   bool present = false;   // the text could be read
+  std::string unreadable;  // something is there that is not read: why (a folder, a device, too large)
   bool empty = false;     // the text was empty
   bool complete = false;  // the text was read to its end without a syntax fault
   size_t rows = 0;        // rows taken
@@ -36,7 +40,8 @@ namespace rowreader {
 
 // Reads text as a JSON array of row objects (array) or as one object (!array), filling *row
 // column by column. Columns the schema does not declare are skipped (and reported when the
-// report asks for it: report.unknownColumnsAreFaults); a cell of the wrong type
+// report asks for it: report.unknownColumnsAreFaults), and so are required columns a row lacks
+// (report.missingColumnsAreFaults); a cell of the wrong type
 // or out of range is reported and left at its default. `commit(index)` takes each complete row
 // (index: its place in the array) and must leave *row fresh; `reset()` makes *row fresh after
 // a row that is not taken: one whose key column (keyColumns) is faulty, or one cut off by a

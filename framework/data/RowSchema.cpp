@@ -1,5 +1,7 @@
 #include "framework/data/RowSchema.h"
 
+#include <algorithm>
+
 const char* ColKindName(ColKind k) {
   switch (k) {
     case ColKind::Int: return "int";
@@ -12,8 +14,12 @@ const char* ColKindName(ColKind k) {
   return "?";
 }
 
-RowSchema::RowSchema(std::string_view typeName, std::vector<ColumnDesc> columns, bool statBlock)
+RowSchema::RowSchema(std::string_view typeName, std::vector<ColumnDesc> columns, bool statBlock, size_t ownColumns,
+                     std::vector<std::string_view> unread)
     : typeName_(typeName), columns_(std::move(columns)), statBlock_(statBlock) {
+  required_.assign(columns_.size(), false);
+  for (size_t i = 0; i < ownColumns && i < columns_.size(); ++i)
+    required_[i] = std::find(unread.begin(), unread.end(), columns_[i].name) == unread.end();
   byName_.reserve(columns_.size());
   // A name declared twice keeps its first declaration.
   for (size_t i = 0; i < columns_.size(); ++i) byName_.emplace(columns_[i].name, i);

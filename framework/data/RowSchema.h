@@ -40,16 +40,25 @@ struct ColumnDesc {
 // columns of stat-block rows).
 class RowSchema {
  public:
-  RowSchema(std::string_view typeName, std::vector<ColumnDesc> columns, bool statBlock);
+  // ownColumns: how many of the columns are the row's own (the rest are stat columns); unread:
+  // own columns that the table format lists but no rule reads.
+  RowSchema(std::string_view typeName, std::vector<ColumnDesc> columns, bool statBlock, size_t ownColumns,
+            std::vector<std::string_view> unread = {});
   std::string_view TypeName() const { return typeName_; }
   const std::vector<ColumnDesc>& Columns() const { return columns_; }
   bool IsStatBlock() const { return statBlock_; }
   const ColumnDesc* Find(std::string_view name) const;
+  // The position of a column of this schema in Columns().
+  size_t IndexOf(const ColumnDesc* c) const { return static_cast<size_t>(c - columns_.data()); }
+  // A column every row of a table must hold: an own column that some rule reads. Stat columns
+  // are the stats a row gives, any of them.
+  bool IsRequired(size_t index) const { return index < required_.size() && required_[index]; }
 
  private:
   std::string_view typeName_;
   std::vector<ColumnDesc> columns_;
   bool statBlock_;
+  std::vector<bool> required_;
   std::unordered_map<std::string_view, size_t> byName_;
 };
 
@@ -89,15 +98,18 @@ void AppendStatColumns(std::vector<ColumnDesc>& out) {
     static const RowSchema& Schema();            \
   };
 
-// Defines the schema of a row type declared with IDLERPG_DECLARE_ROW (in one source file).
-#define IDLERPG_DEFINE_ROW(Type, COLUMNS)                                                       \
+// Defines the schema of a row type declared with IDLERPG_DECLARE_ROW (in one source file). The
+// names after the column list are its unread columns.
+#define IDLERPG_DEFINE_ROW(Type, COLUMNS, ...)                                                   \
   const RowSchema& Type::Schema() {                                                             \
     static const RowSchema* schema = [] {                                                       \
       using Self = Type;                                                                        \
       std::vector<ColumnDesc> cols;                                                             \
       COLUMNS(IDLERPG_ROW_COLUMN)                                                               \
+      const size_t own = cols.size();                                                           \
       rowschema::AppendStatColumns<Self>(cols);                                                 \
-      return new RowSchema(#Type, std::move(cols), std::is_base_of_v<BasePro, Self>);           \
+      return new RowSchema(#Type, std::move(cols), std::is_base_of_v<BasePro, Self>, own,       \
+                           std::vector<std::string_view>{__VA_ARGS__});                         \
     }();                                                                                        \
     return *schema;                                                                             \
   }

@@ -8,6 +8,9 @@
 #include "framework/economy/GoodsVo.h"
 #include "framework/ui/CellList.h"
 
+// The template of the cell.
+inline const engine::TemplatePath kGoodsCellTemplate("UI/Items/GoodsCell");
+
 // The icon cell of one goods stack: frame by quality colour, picture, name and count, and a
 // glow for orange and better. A click opens the goods tip.
 class GoodsItem : public PooledCell, public engine::Describable {

@@ -11,7 +11,7 @@ class GoodsList : public engine::Behaviour, public engine::Bindable {
  public:
   engine::Node* layout = nullptr;         // the grid that holds the cells
   engine::Button* craftBtn = nullptr;     // may be left out
-  CellList<GoodsItem> cellList{ResourceType::Root, "UI/Items/GoodsCell"};
+  CellList<GoodsItem> cellList{ResourceType::Root, kGoodsCellTemplate};
 
   void Bind(engine::Binder& b) override;
   void Awake() override;

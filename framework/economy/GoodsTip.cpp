@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/Template.h"
 #include "framework/core/Main.h"
 #include "framework/core/ResourceManager.h"
 #include "framework/economy/GoodsModel.h"
@@ -12,6 +13,10 @@
 #include "growth/hero/HeroModel.h"
 #include "growth/mystery/MysteryModel.h"
 #include "liveops/draws/BoxModel.h"
+
+namespace {
+const engine::TemplatePath kGoodsTipTemplate("UI/Tip/GoodsTip");
+}  // namespace
 
 REGISTER_COMPONENT(GoodsTip);
 
@@ -55,7 +60,7 @@ void GoodsTip::Show(std::shared_ptr<GoodsVo> vo, int32_t mtype) {
   menuType = mtype;
   if (ist) ist->vo = vo;
   if (!vo) return;
-  if (!ResourceManager::Ist().EnsureWindow(ist, "UI/Tip/GoodsTip", Main::Ist() ? Main::Ist()->tipLayer : nullptr))
+  if (!ResourceManager::Ist().EnsureWindow(ist, kGoodsTipTemplate, Main::Ist() ? Main::Ist()->tipLayer : nullptr))
     return;
   ist->vo = std::move(vo);
   ist->Fill();

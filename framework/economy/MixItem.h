@@ -10,6 +10,9 @@
 class EquipItem;
 class GoodsItem;
 
+// The template of the cell.
+inline const engine::TemplatePath kMixItemTemplate("UI/Items/MixItem");
+
 // One reward entry: its equipment item or its goods stack in the matching inner cell.
 class MixItem : public PooledCell, public engine::Describable {
  public:

@@ -1,8 +1,13 @@
 #include "framework/economy/Reward.h"
 
+#include "engine/Template.h"
 #include "framework/core/Main.h"
 #include "framework/core/ResourceManager.h"
 #include "framework/core/TimerModel.h"
+
+namespace {
+const engine::TemplatePath kRewardTemplate("UI/Tip/Reward");
+}  // namespace
 
 REGISTER_COMPONENT(Reward);
 
@@ -31,7 +36,7 @@ void Reward::OnDestroy() {
 
 void Reward::Show(const std::string& str, const MixList& data, const std::string& btn1, bool autoClose) {
   Reward::autoClose = autoClose;
-  if (!ResourceManager::Ist().EnsureWindow(ist, "UI/Tip/Reward", Main::Ist() ? Main::Ist()->tipLayer : nullptr))
+  if (!ResourceManager::Ist().EnsureWindow(ist, kRewardTemplate, Main::Ist() ? Main::Ist()->tipLayer : nullptr))
     return;
   ist->msg->text = str;
   ist->list = data;

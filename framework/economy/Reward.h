@@ -32,7 +32,7 @@ class Reward : public engine::Behaviour, public engine::Bindable {
   engine::Text* msg = nullptr;     // title
   engine::Text* btnLable1 = nullptr;
   engine::Button* yesBtn = nullptr;
-  CellList<MixItem> cellList{ResourceType::Root, "UI/Items/MixItem"};
+  CellList<MixItem> cellList{ResourceType::Root, kMixItemTemplate};
   std::string btnStr;
   int32_t count = TIME;
   MixList list;  // the entries shown (the caller's entries, not copies of them)

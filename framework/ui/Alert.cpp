@@ -1,10 +1,15 @@
 #include "framework/ui/Alert.h"
 
 #include "engine/Log.h"
+#include "engine/Template.h"
 #include "framework/core/Main.h"
 #include "framework/core/ResourceManager.h"
 #include "framework/core/ServerTime.h"
 #include "framework/ui/MessageModel.h"
+
+namespace {
+const engine::TemplatePath kAlertTemplate("UI/Tip/Alert");
+}  // namespace
 
 REGISTER_COMPONENT(Alert);
 
@@ -26,7 +31,7 @@ void Alert::OnDestroy() {
 }
 
 Alert* Alert::Open(const std::string& str) {
-  if (!ResourceManager::Ist().OpenWindow(ist, "UI/Tip/Alert", Main::Ist() ? Main::Ist()->topLayer : nullptr))
+  if (!ResourceManager::Ist().OpenWindow(ist, kAlertTemplate, Main::Ist() ? Main::Ist()->topLayer : nullptr))
     return nullptr;
   ist->msg->text = str;
   return ist;

@@ -1,11 +1,17 @@
 #include "framework/ui/MessageModel.h"
 
 #include "engine/Log.h"
+#include "engine/Template.h"
 #include "framework/core/Main.h"
 #include "framework/core/ResourceManager.h"
 #include "framework/economy/GoodsVo.h"
 #include "framework/ui/StringUtil.h"
 #include "framework/ui/UIMessage.h"
+
+namespace {
+const engine::TemplatePath kToastTemplate("Msg/UIMessage");
+const engine::TemplatePath kHintTemplate("Message/MiniTips");
+}  // namespace
 
 void MessageModel::Show(const std::string& msg) {
   if (msgList.size() < MAX_LEN) msgList.push_back(msg);
@@ -22,7 +28,7 @@ void MessageModel::Update(float deltaTime) {
 
 void MessageModel::PlayMessage(const std::string& msg) {
   if (!Main::Ist()) return;
-  engine::Node* n = ResourceManager::Ist().Load(ResourceType::Root, "Msg/UIMessage", Main::Ist()->msgLayer);
+  engine::Node* n = ResourceManager::Ist().Load(ResourceType::Root, kToastTemplate, Main::Ist()->msgLayer);
   if (auto* toast = n ? n->GetComponent<UIMessage>() : nullptr) toast->MessageShow(msg);
 }
 
@@ -32,7 +38,7 @@ void MessageModel::ShowMiniTips(const std::string& msg, engine::Node* target, fl
     miniTips = nullptr;
   }
   if (!target) return;
-  engine::Node* n = ResourceManager::Ist().Load(ResourceType::Root, "Message/MiniTips", target);
+  engine::Node* n = ResourceManager::Ist().Load(ResourceType::Root, kHintTemplate, target);
   auto* tips = n ? n->GetComponent<MiniTips>() : nullptr;
   if (!tips) return;
   n->localPosition = {x, y, 0};

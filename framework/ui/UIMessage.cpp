@@ -1,8 +1,13 @@
 #include "framework/ui/UIMessage.h"
 
+#include "engine/Template.h"
 #include "framework/core/Main.h"
 #include "framework/core/ResourceManager.h"
 #include "framework/ui/MessageModel.h"
+
+namespace {
+const engine::TemplatePath kNoticeTemplate("UI/Tip/UINotice");
+}  // namespace
 
 REGISTER_COMPONENT(UIMessage);
 REGISTER_COMPONENT(MiniTips);
@@ -49,7 +54,7 @@ void MiniTips::OnDestroy() {
 void UINotice::Bind(engine::Binder& b) { b.Bind("msg", msg); }
 
 void UINotice::Show(const std::string& str) {
-  if (!ResourceManager::Ist().OpenWindow(ist, "UI/Tip/UINotice", Main::Ist() ? Main::Ist()->msgLayer : nullptr))
+  if (!ResourceManager::Ist().OpenWindow(ist, kNoticeTemplate, Main::Ist() ? Main::Ist()->msgLayer : nullptr))
     return;
   ist->msg->text = str;
 }

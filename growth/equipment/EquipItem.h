@@ -9,6 +9,9 @@
 #include "framework/ui/CellList.h"
 #include "growth/equipment/EquipVo.h"
 
+// The template of the cell.
+inline const engine::TemplatePath kEquipItemTemplate("UI/Items/EquipItem");
+
 // The equipment cell every list of items uses: frame, picture, level, strengthen level, lock
 // mark, glow of orange and red items, red-star count, soul stone and the upgrade mark. A click
 // opens the item's tooltip with the cell's menu type. While shown it follows the changes of

@@ -18,7 +18,7 @@ class EquipList : public engine::Behaviour, public engine::Bindable {
   engine::Button* sortBtn = nullptr;    // the buttons may be left out
   engine::Button* setBtn = nullptr;
   engine::Button* sellBtn = nullptr;
-  CellList<EquipItem> cellList{ResourceType::Root, "UI/Items/EquipItem"};
+  CellList<EquipItem> cellList{ResourceType::Root, kEquipItemTemplate};
 
   void UpdateView();
   void OnClick_Sort();

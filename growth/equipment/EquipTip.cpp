@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Template.h"
 #include "framework/core/Main.h"
 #include "framework/core/ResourceManager.h"
 #include "framework/economy/GoodsModel.h"
@@ -12,6 +13,10 @@
 #include "growth/equipment/ShowIcon.h"
 #include "growth/forge/ForgeModel.h"
 #include "growth/hero/HeroModel.h"
+
+namespace {
+const engine::TemplatePath kEquipTipTemplate("UI/Tip/EquipTip");
+}  // namespace
 
 REGISTER_COMPONENT(EquipSubTip);
 REGISTER_COMPONENT(EquipTip);
@@ -181,7 +186,7 @@ void EquipTip::OnDestroy() {
 
 void EquipTip::Show(std::shared_ptr<EquipVo> item, int32_t mtype) {
   menuType = mtype;
-  EquipTip* t = ResourceManager::Ist().OpenWindow(ist_, "UI/Tip/EquipTip", Main::Ist() ? Main::Ist()->tipLayer : nullptr);
+  EquipTip* t = ResourceManager::Ist().OpenWindow(ist_, kEquipTipTemplate, Main::Ist() ? Main::Ist()->tipLayer : nullptr);
   if (t) t->SetData(std::move(item));
 }
 

@@ -2,12 +2,17 @@
 
 #include <string>
 
+#include "engine/Template.h"
 #include "framework/core/Main.h"
 #include "framework/core/ResourceManager.h"
 #include "framework/ui/ColorUtil.h"
 #include "framework/ui/MessageModel.h"
 #include "framework/ui/NumberUtil.h"
 #include "growth/equipment/EquipItem.h"
+
+namespace {
+const engine::TemplatePath kSelectTemplate("UI/Select/SelectEquipList");
+}  // namespace
 
 REGISTER_COMPONENT(SelectEquipItem);
 REGISTER_COMPONENT(SelectEquipList);
@@ -53,7 +58,7 @@ void SelectEquipItem::SetIsHide(bool value) {
 
 SelectEquipList* SelectEquipList::Ist() {
   if (ist_) return ist_;
-  if (!ResourceManager::Ist().EnsureWindow(ist_, "UI/Select/SelectEquipList", Main::Ist() ? Main::Ist()->winLayer : nullptr))
+  if (!ResourceManager::Ist().EnsureWindow(ist_, kSelectTemplate, Main::Ist() ? Main::Ist()->winLayer : nullptr))
     return nullptr;
   ist_->node()->SetActive(false);
   return ist_;

@@ -12,6 +12,9 @@
 
 class EquipItem;
 
+// The template of the cell.
+inline const engine::TemplatePath kSelectEquipItemTemplate("UI/Items/SelectEquipItem");
+
 // One candidate of the selection list: the item's cell and its name, power, level and quality.
 class SelectEquipItem : public PooledCell, public engine::Describable {
  public:
@@ -40,7 +43,7 @@ class SelectEquipList : public engine::Behaviour, public engine::Bindable {
   JXEventType<std::shared_ptr<EquipVo>> Event_OnSelectData;
   engine::Node* box = nullptr;  // cell container
   engine::Button* closeBtn = nullptr;  // may be left out
-  CellList<SelectEquipItem> cellList{ResourceType::Root, "UI/Items/SelectEquipItem"};
+  CellList<SelectEquipItem> cellList{ResourceType::Root, kSelectEquipItemTemplate};
   bool isOpen = false;
 
   // The one window, made hidden on first use; null when it cannot be made.

@@ -24,7 +24,7 @@ class UIMain : public engine::Behaviour, public engine::Bindable {
   engine::Button* claimBtn = nullptr;
   engine::Button* offlineBtn = nullptr;
   engine::Button* dailyBtn = nullptr;
-  CellList<MixItem> cellList{ResourceType::Root, "UI/Items/MixItem"};
+  CellList<MixItem> cellList{ResourceType::Root, kMixItemTemplate};
 
   void Bind(engine::Binder& b) override;
   void Awake() override;

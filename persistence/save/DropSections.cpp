@@ -29,8 +29,8 @@ MixRecord saverecord::ReadMixRecord(const JsonValue& v) {
   return r;
 }
 
-std::vector<MixRecord> saverecord::ReadMixRecords(const JsonValue& v, std::string_view what) {
-  return ReadList(v, what, ReadMixRecord);
+std::vector<MixRecord> saverecord::ReadMixRecords(const JsonValue& v, std::string_view what, size_t maxItems) {
+  return ReadList(v, what, ReadMixRecord, maxItems);
 }
 
 MixList saverecord::MakeAll(const std::vector<MixRecord>& records) {
@@ -55,7 +55,7 @@ void ReadDrop(const JsonValue& v, SaveLoad& load) {
       int32_t ts = Int32(value, "drop.ts");
       load.Then([ts] { DropModel::ts = ts; });
     } else if (key == "dls") {
-      std::vector<MixRecord> records = saverecord::ReadMixRecords(value, "drop.dls");
+      std::vector<MixRecord> records = saverecord::ReadMixRecords(value, "drop.dls", saverecord::kMaxLootEntries);
       load.Then([records = std::move(records)] { DropModel::Ist().list = saverecord::MakeAll(records); });
     }
   });

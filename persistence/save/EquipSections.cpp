@@ -2,6 +2,8 @@
 #include <string_view>
 #include <utility>
 
+#include "framework/data/ConfigData.h"
+#include "framework/ui/ColorUtil.h"
 #include "growth/equipment/Enchant.h"
 #include "growth/equipment/EquipModel.h"
 #include "growth/equipment/EquipVo.h"
@@ -9,6 +11,7 @@
 #include "persistence/save/SaveRecords.h"
 
 using saveread::Int32;
+using saveread::Int32In;
 using saveread::Required;
 using saverecord::EquipRecord;
 using saverecord::Member;
@@ -31,10 +34,16 @@ EquipRecord saverecord::ReadEquipRecord(const JsonValue& v) {
   EquipRecord r;
   r.id = Int32(Required(v, "id", what), "equipment id");
   r.tid = Int32(Required(v, "tid", what), "equipment tid");
-  r.color = Int32(Required(v, "c", what), "equipment c");
+  // Play makes items of the equipment table only, in its colours, stars and places.
+  const Row<Base_equip>* row = ConfigData::equipDic.Find(r.tid);
+  if (!row) throw SaveFault("'equipment tid' is " + std::to_string(r.tid) + ", not in the equipment table");
+  r.color = Int32In(Required(v, "c", what), "equipment c", 0, static_cast<int32_t>(COLOR_TYPE::red));
   r.star = Int32(Required(v, "s", what), "equipment s");
-  r.pos = Int32(Required(v, "p", what), "equipment p");
-  r.locked = Int32(Required(v, "l", what), "equipment l");
+  if (r.star != 0 && !ConfigData::starDic.ContainsKey({(*row)->type, r.star}))
+    throw SaveFault("'equipment s' is " + std::to_string(r.star) + ", a star its slot does not have");
+  r.pos = Int32In(Required(v, "p", what), "equipment p", static_cast<int32_t>(EQUIP_POS::none),
+                  static_cast<int32_t>(EQUIP_POS::prev));
+  r.locked = Int32In(Required(v, "l", what), "equipment l", 0, 1);
   r.enchants = SaveDataModel::ParseEnchantList(Required(v, "el", what));
   return r;
 }
@@ -116,7 +125,7 @@ Enchant SaveDataModel::ParseEnchant(const JsonValue& v) {
 }
 
 std::vector<Enchant> SaveDataModel::ParseEnchantList(const JsonValue& v) {
-  return ReadList(v, "extra attribute list", ParseEnchant);
+  return ReadList(v, "extra attribute list", ParseEnchant, saverecord::kMaxSmallList);
 }
 
 SAVE_SECTION(auto_id, "auto_id", &SaveDataModel::AutoIncrementData, &SaveDataModel::ParseAutoIncrement);

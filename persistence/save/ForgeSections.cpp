@@ -1,4 +1,5 @@
 // The forge slots.
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -41,17 +42,19 @@ std::shared_ptr<ForgeVo> SaveDataModel::ParseForgeVo(const JsonValue& v) {
   constexpr std::string_view what = "forge record";
   auto vo = std::make_shared<ForgeVo>();
   vo->type = Int32(Required(v, "id", what), "forge id");
-  vo->stren = Int32(Required(v, "s", what), "forge s");
-  vo->gem = Int32(Required(v, "g", what), "forge g");
-  vo->soul = Int32(Required(v, "so", what), "forge so");
-  if (const JsonValue* x = Optional(v, "go")) vo->refine = Int32(*x, "forge go");
-  if (const JsonValue* x = Optional(v, "ms")) vo->max_star = Int32(*x, "forge ms");
+  // Levels start at 0 and rise step by step; the soul stops at its highest level.
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  vo->stren = saveread::Int32In(Required(v, "s", what), "forge s", 0, kMax);
+  vo->gem = saveread::Int32In(Required(v, "g", what), "forge g", 0, kMax);
+  vo->soul = saveread::Int32In(Required(v, "so", what), "forge so", 0, ForgeModel::MAX_SOUL);
+  if (const JsonValue* x = Optional(v, "go")) vo->refine = saveread::Int32In(*x, "forge go", 0, kMax);
+  if (const JsonValue* x = Optional(v, "ms")) vo->max_star = saveread::Int32In(*x, "forge ms", 0, kMax);
   vo->Config();
   return vo;
 }
 
 ForgeList SaveDataModel::ParseForgeList(const JsonValue& v) {
-  return saverecord::ReadList(v, "forge list", ParseForgeVo);
+  return saverecord::ReadList(v, "forge list", ParseForgeVo, saverecord::kMaxSmallList);
 }
 
 SAVE_SECTION(forge, "forge", &WriteForge, &ReadForge);

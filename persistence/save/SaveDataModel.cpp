@@ -1,5 +1,8 @@
 #include "persistence/save/SaveDataModel.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <exception>
 #include <filesystem>
 #include <limits>
@@ -26,18 +29,15 @@ std::string_view DropBom(std::string_view s) {
   return s;
 }
 
-// The file's text without its byte-order mark; nothing when it cannot be read.
-std::optional<std::string> ReadPath(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  std::optional<std::string> raw = engine::Files::ReadText(path);
-  if (!raw) return std::nullopt;
-  if (std::string_view(*raw).substr(0, kBom.size()) == kBom) raw->erase(0, kBom.size());
-  return raw;
+// The file's text without its byte-order mark.
+engine::FileRead ReadPath(const std::string& path) {
+  engine::FileRead r = engine::Files::Read(path);
+  if (r.ok() && std::string_view(r.text).substr(0, kBom.size()) == kBom) r.text.erase(0, kBom.size());
+  return r;
 }
 
 // The same for a named file of the persistent folder, once the saves handed over are written.
-std::optional<std::string> ReadFile(const std::string& name) {
+engine::FileRead ReadFile(const std::string& name) {
   SaveWriter::Wait();
   return ReadPath(SaveDataModel::FilePath(name));
 }
@@ -166,25 +166,78 @@ bool SaveDataModel::WaitForSaves() { return SaveWriter::Wait(); }
 
 void SaveDataModel::ResetWriter() { SaveWriter::Reset(); }
 
-bool SaveDataModel::WriteSaveFile(const std::string& folder, const std::string& name, const std::string& text,
-                                  bool keepOld) {
-  std::string path = folder + "/" + name;
-  if (keepOld) {
-    std::optional<std::string> old = ReadPath(path);
-    if (old && !old->empty() && !KeepAside(folder, name, *old)) {
-      engine::Log::Warn("save: cannot keep the old content of " + name + "; nothing written");
-      return false;
-    }
+SaveDataModel::FileId SaveDataModel::IdOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  return {true, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<int64_t>(st.st_size),
+          static_cast<int64_t>(st.st_mtim.tv_sec), static_cast<int64_t>(st.st_mtim.tv_nsec)};
+}
+
+void SaveDataModel::MarkGood(const std::string& path, const FileId& id) {
+  std::lock_guard<std::mutex> lk(goodMutex_);
+  if (id.exists) goodFiles_[path] = id;
+  else goodFiles_.erase(path);
+}
+
+bool SaveDataModel::KnownGood(const std::string& path) {
+  FileId now = IdOf(path);
+  std::lock_guard<std::mutex> lk(goodMutex_);
+  auto it = goodFiles_.find(path);
+  return it != goodFiles_.end() && now.exists && now == it->second;
+}
+
+bool SaveDataModel::Loads(const std::string& text) {
+  SaveLoad load;
+  std::string error;
+  return CheckSave(text, load, error) == Verdict::Ok;
+}
+
+bool SaveDataModel::KeepAsideIfAny(const std::string& folder, const std::string& name, const std::string& as) {
+  engine::FileRead r = ReadPath(folder + "/" + name);
+  if (r.status == engine::FileRead::Status::Missing || (r.ok() && r.text.empty())) return true;
+  std::string kept;
+  if (!engine::Files::KeepAside(folder + "/" + name, &kept, as.empty() ? std::string() : folder + "/" + as)) {
+    engine::Log::Warn("save: cannot keep " + name + " aside");
+    return false;
+  }
+  engine::Log::Info("save: kept " + name + " as " + std::filesystem::path(kept).filename().string());
+  return true;
+}
+
+bool SaveDataModel::WriteFile(const std::string& folder, const std::string& name, const std::string& text,
+                              bool keepOld, bool sealed) {
+  const std::string path = folder + "/" + name;
+  if (keepOld && (!KeepAsideIfAny(folder, name) || !KeepAsideIfAny(folder, BackupName(name), name))) {
+    engine::Log::Warn("save: cannot keep the old content of " + name + "; nothing written");
+    return false;
   }
   std::string bytes;
   bytes.reserve(kBom.size() + text.size());
   bytes.append(kBom);
   bytes += text;
-  if (!engine::Files::ReplaceKeepingCopy(path, folder + "/" + BackupName(name), bytes)) {
+  // The backup is only ever replaced by a save that loads: one this process wrote or loaded and
+  // that the file still holds. Anything else there is kept aside, and the backup stays.
+  bool written;
+  if (KnownGood(path)) {
+    written = engine::Files::ReplaceKeepingCopy(path, folder + "/" + BackupName(name), bytes);
+  } else {
+    if (!KeepAsideIfAny(folder, name)) {
+      engine::Log::Warn("save: " + name + " is not replaced: what it holds cannot be kept");
+      return false;
+    }
+    written = engine::Files::WriteAtomic(path, bytes);
+  }
+  if (!written) {
     engine::Log::Warn("save: cannot write " + name);
     return false;
   }
+  MarkGood(path, sealed ? IdOf(path) : FileId{});
   return true;
+}
+
+bool SaveDataModel::WriteSaveFile(const std::string& folder, const std::string& name, const std::string& text,
+                                  bool keepOld) {
+  return WriteFile(folder, name, text, keepOld, true);
 }
 
 bool SaveDataModel::SaveTxtFile(const std::string& name, const std::string& text) {
@@ -193,51 +246,86 @@ bool SaveDataModel::SaveTxtFile(const std::string& name, const std::string& text
     return false;
   }
   SaveWriter::Wait();
-  return WriteSaveFile(engine::Files::PersistentDir(), name, text, false);
+  return WriteFile(engine::Files::PersistentDir(), name, text, false, false);
+}
+
+void SaveDataModel::NoteRead(const std::string& name, const FileId& id, const std::string& text) {
+  lastReadName_ = name;
+  lastReadDigest_ = Encrypt(text);
+  lastReadId_ = id;
 }
 
 std::optional<std::string> SaveDataModel::RealTxtFile(const std::string& name) {
   if (!IsPlainFileName(name)) return std::nullopt;
-  std::optional<std::string> text = ReadFile(name);
-  if (text) {
-    lastReadName_ = name;
-    lastReadDigest_ = Encrypt(*text);
-  }
-  return text;
+  FileId id = IdOf(FilePath(name));
+  engine::FileRead r = ReadFile(name);
+  if (!r.ok()) return std::nullopt;
+  NoteRead(name, id, r.text);
+  return std::move(r.text);
 }
 
-bool SaveDataModel::KeepAside(const std::string& folder, const std::string& name, const std::string& text) {
-  std::string kept = name + ".kept-" + Encrypt(text).substr(0, 8);
-  std::error_code ec;
-  if (std::filesystem::exists(folder + "/" + kept, ec)) return true;
-  if (!engine::Files::KeepCopy(folder + "/" + name, folder + "/" + kept)) return false;
-  engine::Log::Info("save: kept " + name + " as " + kept);
-  return true;
+SaveDataModel::SaveFile SaveDataModel::FindSave(const std::string& name) {
+  SaveFile out;
+  if (!IsPlainFileName(name)) return out;
+  FileId id = IdOf(FilePath(name));
+  engine::FileRead main = ReadFile(name);
+  if (main.status == engine::FileRead::Status::Unreadable) {
+    engine::Log::Error("save: " + name + " cannot be read (" + main.why + "); it is kept as it is");
+    out.kind = SaveFile::Kind::Unreadable;
+    out.from = name;
+    return out;
+  }
+  const bool mainHolds = main.ok() && !main.text.empty();
+  if (mainHolds && Loads(main.text)) {
+    NoteRead(name, id, main.text);
+    out.kind = SaveFile::Kind::Text;
+    out.text = std::move(main.text);
+    out.from = name;
+    return out;
+  }
+  // The file is missing, empty or does not load: its backup, when that loads.
+  const std::string bak = BackupName(name);
+  FileId bakId = IdOf(FilePath(bak));
+  engine::FileRead backup = ReadFile(bak);
+  if (backup.ok() && !backup.text.empty() && Loads(backup.text)) {
+    engine::Log::Warn("save: " + name + (mainHolds ? " does not load" : main.ok() ? " is empty" : " is missing") +
+                      "; its backup is loaded");
+    if (mainHolds) KeepAsideIfAny(engine::Files::PersistentDir(), name);
+    NoteRead(bak, bakId, backup.text);
+    out.kind = SaveFile::Kind::Text;
+    out.text = std::move(backup.text);
+    out.from = bak;
+    return out;
+  }
+  if (!main.ok()) return out;
+  NoteRead(name, id, main.text);
+  out.kind = mainHolds ? SaveFile::Kind::Text : SaveFile::Kind::None;
+  out.text = std::move(main.text);
+  out.from = name;
+  return out;
 }
 
 void SaveDataModel::KeepFailedLoad(const std::string& text) {
   if (lastReadName_.empty() || Encrypt(text) != lastReadDigest_) return;
   // Only when the file still holds what was read.
-  std::optional<std::string> now = ReadFile(lastReadName_);
-  if (now && *now == text && !KeepAside(engine::Files::PersistentDir(), lastReadName_, text))
-    engine::Log::Warn("save: cannot keep the unreadable " + lastReadName_);
+  engine::FileRead now = ReadFile(lastReadName_);
+  if (now.ok() && now.text == text) KeepAsideIfAny(engine::Files::PersistentDir(), lastReadName_);
 }
 
-bool SaveDataModel::ReadGame(const std::string& input) {
-  engine::Log::Info("读取存档，加载存档配置");
-  GameModel::GameState = GAME_STATE::reading;
-  auto unreadable = [&](const std::string& why) {
-    GameModel::GameState = GAME_STATE::unreadable;
-    engine::Log::Error("save: " + why);
-    KeepFailedLoad(input);
-    return false;
-  };
+SaveDataModel::Verdict SaveDataModel::CheckSave(const std::string& input, SaveLoad& load, std::string& error,
+                                                std::string* shownCode) {
   try {
     std::string_view f = DropBom(input);
     std::string rc = RandCode();
-    if (rc.empty()) return unreadable("the setting save.randCode is missing or not 16 letters and digits");
+    if (rc.empty()) {
+      error = "the setting save.randCode is missing or not 16 letters and digits";
+      return Verdict::Unreadable;
+    }
     size_t i = f.find('{');
-    if (i == std::string_view::npos || f.size() - i < kHeadLength) return unreadable("no save head");
+    if (i == std::string_view::npos || f.size() - i < kHeadLength) {
+      error = "no save head";
+      return Verdict::Unreadable;
+    }
     std::string_view code = f.substr(i + 12, kCodeLength);
     std::string text;
     text.reserve(f.size());
@@ -246,27 +334,55 @@ bool SaveDataModel::ReadGame(const std::string& input) {
     text.append(f.substr(0, i));
     text.append(f.substr(i + kHeadLength));
     // The placeholder is a setting of the deployment: a save sealed with it is not logged with it.
-    engine::Log::Info("eCode=" + (code == rc ? std::string("<placeholder>") : Printable(code)));
+    if (shownCode) *shownCode = code == rc ? std::string("<placeholder>") : Printable(code);
     if (code != EncryptCode(text) && code != rc) {
-      Alert::Show("存档数据被破坏了！");
-      KeepFailedLoad(input);
-      return false;
+      error = "the integrity code does not match";
+      return Verdict::Damaged;
     }
 
-    SaveLoad load;
-    {
-      JsonValue root;
-      std::string error;
-      if (!ParseJson(text, root, error)) return unreadable(error);
-      saveread::Walk(root, "save", [&](const std::string& key, const JsonValue& value) {
-        const SaveSection* s = SaveSections::Find(key);
-        if (s && s->read) s->read(value, load);
-      });
-    }
+    JsonValue root;
+    if (!ParseJson(text, root, error)) return Verdict::Unreadable;
+    saveread::Walk(root, "save", [&](const std::string& key, const JsonValue& value) {
+      const SaveSection* s = SaveSections::Find(key);
+      if (s && s->read) s->read(value, load);
+    });
+  } catch (const std::exception& e) {
+    error = e.what();
+    return Verdict::Unreadable;
+  }
+  error.clear();
+  return Verdict::Ok;
+}
+
+bool SaveDataModel::ReadGame(const std::string& input) {
+  engine::Log::Info("读取存档，加载存档配置");
+  GameModel::GameState = GAME_STATE::reading;
+  SaveLoad load;
+  std::string error, code;
+  Verdict v = CheckSave(input, load, error, &code);
+  if (!code.empty()) engine::Log::Info("eCode=" + code);
+  if (v == Verdict::Damaged) {
+    Alert::Show("存档数据被破坏了！");
+    KeepFailedLoad(input);
+    return false;
+  }
+  if (v == Verdict::Unreadable) {
+    GameModel::GameState = GAME_STATE::unreadable;
+    engine::Log::Error("save: " + error);
+    KeepFailedLoad(input);
+    return false;
+  }
+  try {
     load.Apply();
   } catch (const std::exception& e) {
-    return unreadable(e.what());
+    GameModel::GameState = GAME_STATE::unreadable;
+    engine::Log::Error(std::string("save: ") + e.what());
+    return false;
   }
+  // The file read last holds this text and loads: it may become the backup without a reading.
+  if (!lastReadName_.empty() && Encrypt(input) == lastReadDigest_ && lastReadId_.exists &&
+      IdOf(FilePath(lastReadName_)) == lastReadId_)
+    MarkGood(FilePath(lastReadName_), lastReadId_);
   origin_ = CurrentFile();
   engine::Log::Info("游戏加载成功");
   GameModel::GameState = GAME_STATE::in_game;
@@ -277,6 +393,17 @@ void SaveDataModel::DeleteData() { DeleteData(std::nullopt); }
 
 void SaveDataModel::DeleteData(const std::optional<std::string>& filename) {
   autoSave = false;
-  SaveTxtFile(filename.value_or(game_file), "");
+  const std::string name = filename.value_or(game_file);
+  // The wiped game is kept aside, and its backup goes too, so the next start begins anew
+  // rather than loading the backup.
+  SaveWriter::Wait();
+  const std::string& folder = engine::Files::PersistentDir();
+  if (IsPlainFileName(name) && KeepAsideIfAny(folder, name) && KeepAsideIfAny(folder, BackupName(name), name)) {
+    ::unlink(FilePath(BackupName(name)).c_str());
+    MarkGood(FilePath(name), {});
+    if (!engine::Files::WriteAtomic(FilePath(name), std::string(kBom))) engine::Log::Warn("save: cannot empty " + name);
+  } else {
+    engine::Log::Warn("save: the wipe keeps " + name + ": its content cannot be kept aside");
+  }
   engine::Application::Quit();
 }

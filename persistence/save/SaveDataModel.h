@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,19 +23,32 @@ class MapVo;
 class SkillVo;
 struct ServerVo;
 
+// Identifies a file's content without reading it: a file that WriteAtomic replaced, or that
+// anything changed, has another one.
+struct SaveFileId {
+  bool exists = false;
+  uint64_t dev = 0, ino = 0;
+  int64_t size = 0, sec = 0, nsec = 0;
+  bool operator==(const SaveFileId&) const = default;
+};
+
 // The player's whole game in one local file per game server: one compact JSON object, UTF-8
 // with a byte-order mark, whose first key "vercode" holds the integrity code (the first 16 hex
 // digits of the MD5 of the text as it reads with the placeholder `RandCode()` in that slot).
 // Each model's state is one section of SaveSections, written in the fixed key order.
 //
-// Nothing is lost: a save is written to a temporary file, synced and renamed over the old one,
-// whose content is kept first as "<file>.bak"; a failed write leaves the old file as it was.
+// Nothing is lost: a save is written to a temporary file, synced and renamed over the old one;
+// a failed write leaves the old file as it was. The old content becomes "<file>.bak" only when it
+// is a save that loads, so a good backup is never replaced by a damaged file. Whatever else would
+// be lost is kept aside as "<file>.kept-<8 hex digits>" first: a file that fails to load, a file
+// that cannot be read at all (moved aside whole), an existing save and its backup that a game not
+// loaded from them is about to replace (a new game over an old save), the game the wipe empties.
 // The text is made on the frame thread and written by the SaveWriter thread, so a save never
 // holds up a frame; reading a save file first waits for the writes handed over.
 // A load checks the whole text (integrity code, JSON, every section) before any model is
-// touched, then restores the keys in file order. A file that fails to load is kept aside as
-// "<file>.kept-<8 hex digits>" before anything can overwrite it, and so is an existing save
-// that a game not loaded from it is about to replace (a new game over an old save).
+// touched, then restores the keys in file order. A file that is missing, empty or does not load
+// is loaded from its backup when that loads; one that is there but cannot be read is reported,
+// never replaced by a new game's save without being kept.
 class SaveDataModel : public Singleton<SaveDataModel> {
  public:
   static constexpr int32_t version = 10042;        // client version written into every save
@@ -77,18 +92,32 @@ class SaveDataModel : public Singleton<SaveDataModel> {
   static std::string Sha1EncryptCode(std::string_view text);
 
   // Replaces the whole named file of the persistent folder with the text (UTF-8 with a
-  // byte-order mark), keeping the old content as "<name>.bak", after the saves handed to the
-  // writer. Plain file names only; false when the name is not plain or the write failed (the
+  // byte-order mark), after the saves handed to the writer, by the backup rule of WriteSaveFile. Plain file names only; false when the name is not plain or the write failed (the
   // old file is then as it was).
   static bool SaveTxtFile(const std::string& name, const std::string& text);
   // One save file written as a save is, on whichever thread calls it: with keepOld, what the
-  // file holds is first kept aside (and nothing is written when that fails), then the file is
-  // replaced keeping its old content as the backup. False when nothing was written.
+  // file and its backup hold is first kept aside (and nothing is written when that fails), then
+  // the file is replaced; its old content becomes the backup when it is a save this process wrote
+  // or loaded, and is kept aside otherwise. False when nothing was written.
   static bool WriteSaveFile(const std::string& folder, const std::string& name, const std::string& text,
                             bool keepOld);
   // The whole text of the named file of the persistent folder, a leading byte-order mark
-  // dropped; nothing when it does not exist or the name is not a plain file name.
+  // dropped; nothing when it does not exist, cannot be read or the name is not a plain file name.
   static std::optional<std::string> RealTxtFile(const std::string& name);
+  // What a game's save file offers to load: its text when it loads; else, when it is missing,
+  // empty or does not load, its backup's text when that loads (a damaged file is then kept
+  // aside); else the file's own text (empty: nothing to load). Unreadable when something is
+  // there that cannot be read (no permission, a folder, a device, too large): it is not loaded
+  // from the backup, and stays until a new game's first save moves it aside.
+  struct SaveFile {
+    enum class Kind { None, Text, Unreadable };
+    Kind kind = Kind::None;
+    std::string text;
+    std::string from;  // the file the text came from
+  };
+  static SaveFile FindSave(const std::string& name);
+  // Whether the text is a save that ReadGame would load (no model touched, nothing shown).
+  static bool Loads(const std::string& text);
   // Restores every model from a save text; true when the game is ready to start. A text that
   // fails the integrity check shows the alert "存档数据被破坏了！" (the game state stays
   // reading); one that cannot be read sets it to unreadable. Either way no model is touched.
@@ -173,14 +202,35 @@ class SaveDataModel : public Singleton<SaveDataModel> {
  private:
   friend class Singleton<SaveDataModel>;
   SaveDataModel() = default;
-  // Keeps the named file's current content aside as "<name>.kept-<hash>" (once per content).
-  static bool KeepAside(const std::string& folder, const std::string& name, const std::string& text);
+  enum class Verdict { Ok, Damaged, Unreadable };
+  // The whole check of a load: the integrity code, the JSON and every section, queueing the
+  // restore steps in `load`; the reason in `error`, the code as the log may show it in *shownCode.
+  static Verdict CheckSave(const std::string& text, SaveLoad& load, std::string& error, std::string* shownCode = nullptr);
+  using FileId = SaveFileId;
+  static FileId IdOf(const std::string& path);
+  // The files known to hold a save that loads (one this process wrote or loaded), by path, with
+  // the identity they had then; the writer thread reads and updates them too. A missing id
+  // forgets the file.
+  static void MarkGood(const std::string& path, const FileId& id);
+  // The file still holds a save this process wrote or loaded.
+  static bool KnownGood(const std::string& path);
+  // Keeps whatever the named file of the folder holds aside as "<as>.kept-<hex>" (as: the name
+  // itself unless given; a backup is kept under its save's name); an empty file needs no
+  // keeping. False when it cannot be kept. Reads no model: safe on the writer thread.
+  static bool KeepAsideIfAny(const std::string& folder, const std::string& name, const std::string& as = "");
+  // WriteSaveFile and SaveTxtFile: sealed marks the text as a save this process made (it loads).
+  static bool WriteFile(const std::string& folder, const std::string& name, const std::string& text, bool keepOld,
+                        bool sealed);
+  static void NoteRead(const std::string& name, const FileId& id, const std::string& text);
   static void KeepFailedLoad(const std::string& text);
   static void ResetWriter();
 
   static inline std::string origin_;        // the file the game in memory was loaded from or saved to
   static inline std::string lastReadName_;  // the file RealTxtFile read last, and its text's digest
   static inline std::string lastReadDigest_;
+  static inline FileId lastReadId_;
+  static inline std::mutex goodMutex_;
+  static inline std::map<std::string, FileId> goodFiles_;  // guarded by goodMutex_
   // Between tests (test support only): the static values of this class as at start-up.
   static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
     ResetWriter();
@@ -192,5 +242,8 @@ class SaveDataModel : public Singleton<SaveDataModel> {
     origin_.clear();
     lastReadName_.clear();
     lastReadDigest_.clear();
+    lastReadId_ = {};
+    std::lock_guard<std::mutex> lk(goodMutex_);
+    goodFiles_.clear();
   });
 };

@@ -27,12 +27,19 @@ void WriteList(JsonWriter& w, const List& list) {
   w.EndArray();
 }
 
+// The longest lists play makes, with room to spare; a save with a longer one is damaged.
+inline constexpr size_t kMaxRecords = 2000;  // the items of the bag (120 and what overflows it), goods stacks
+inline constexpr size_t kMaxLootEntries = 800;  // the loot bag: ten times its 80 places
+inline constexpr size_t kMaxSmallList = 100;    // skills, forge slots, extra attributes of one item
+
 // Reads the non-null elements of an array with the record reader; null gives an empty list.
 template <class Read>
-auto ReadList(const JsonValue& v, std::string_view what, Read read) {
+auto ReadList(const JsonValue& v, std::string_view what, Read read, size_t maxItems = kMaxRecords) {
   std::vector<decltype(read(v))> out;
   if (v.IsNull()) return out;
-  for (const JsonValue& item : saveread::Array(v, what).items)
+  const JsonValue& a = saveread::Array(v, what, maxItems);
+  out.reserve(a.items.size());
+  for (const JsonValue& item : a.items)
     if (!item.IsNull()) out.push_back(read(item));
   return out;
 }
@@ -63,7 +70,7 @@ struct MixRecord {
 };
 
 MixRecord ReadMixRecord(const JsonValue& v);
-std::vector<MixRecord> ReadMixRecords(const JsonValue& v, std::string_view what);
+std::vector<MixRecord> ReadMixRecords(const JsonValue& v, std::string_view what, size_t maxItems = kMaxRecords);
 MixList MakeAll(const std::vector<MixRecord>& records);
 
 }  // namespace saverecord

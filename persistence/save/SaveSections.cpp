@@ -56,6 +56,23 @@ int64_t Int64(const JsonValue& v, std::string_view what) {
   throw SaveFault(Name(what) + " is not a 64-bit integer");
 }
 
+namespace {
+int64_t InRange(int64_t x, std::string_view what, int64_t lo, int64_t hi) {
+  if (x < lo || x > hi)
+    throw SaveFault(Name(what) + " is " + std::to_string(x) + ", outside " + std::to_string(lo) + " to " +
+                    std::to_string(hi));
+  return x;
+}
+}  // namespace
+
+int32_t Int32In(const JsonValue& v, std::string_view what, int64_t lo, int64_t hi) {
+  return static_cast<int32_t>(InRange(Int32(v, what), what, lo, hi));
+}
+
+int64_t Int64In(const JsonValue& v, std::string_view what, int64_t lo, int64_t hi) {
+  return InRange(Int64(v, what), what, lo, hi);
+}
+
 const std::string& Text(const JsonValue& v, std::string_view what) {
   if (v.kind != JsonValue::Kind::String) throw SaveFault(Name(what) + " is not a text");
   return v.str;
@@ -69,6 +86,14 @@ const JsonValue& Object(const JsonValue& v, std::string_view what) {
 const JsonValue& Array(const JsonValue& v, std::string_view what) {
   if (!v.IsArray()) throw SaveFault(Name(what) + " is not an array");
   return v;
+}
+
+const JsonValue& Array(const JsonValue& v, std::string_view what, size_t maxItems) {
+  const JsonValue& a = Array(v, what);
+  if (a.items.size() > maxItems)
+    throw SaveFault(Name(what) + " has " + std::to_string(a.items.size()) + " entries, more than play makes (" +
+                    std::to_string(maxItems) + ")");
+  return a;
 }
 
 const JsonValue& Required(const JsonValue& obj, std::string_view key, std::string_view what) {

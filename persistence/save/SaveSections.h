@@ -83,11 +83,18 @@ namespace saveread {
 int32_t Int32(const JsonValue& v, std::string_view what);
 // A JSON integer within the signed 64-bit range.
 int64_t Int64(const JsonValue& v, std::string_view what);
+// The same within [lo, hi]: a value that play never writes (a level below 1 or above the cap, a
+// negative count) is a damaged save.
+int32_t Int32In(const JsonValue& v, std::string_view what, int64_t lo, int64_t hi);
+int64_t Int64In(const JsonValue& v, std::string_view what, int64_t lo, int64_t hi);
 // A JSON string.
 const std::string& Text(const JsonValue& v, std::string_view what);
 // The value itself, when it is an object / an array.
 const JsonValue& Object(const JsonValue& v, std::string_view what);
 const JsonValue& Array(const JsonValue& v, std::string_view what);
+// An array of at most maxItems elements: a list far longer than play makes is a damaged save
+// (each entry would cost the game: a cell, a subscription, a step of a loop).
+const JsonValue& Array(const JsonValue& v, std::string_view what, size_t maxItems);
 // A named member that must be present (its value may be null).
 const JsonValue& Required(const JsonValue& obj, std::string_view key, std::string_view what);
 // A named member when present; null when absent.

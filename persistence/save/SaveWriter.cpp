@@ -10,6 +10,7 @@
 #include <thread>
 #include <utility>
 
+#include "engine/StopSignals.h"
 #include "persistence/save/SaveDataModel.h"
 
 namespace {
@@ -38,6 +39,7 @@ struct State {
 State* g_state = new State();
 
 void Run(State* s) {
+  engine::StopSignals::BlockInThisThread();  // they belong to the frame thread, which saves once
   std::unique_lock<std::mutex> lk(s->m);
   for (;;) {
     s->work.wait(lk, [s] { return s->stop || !s->waiting.empty(); });

@@ -1,5 +1,6 @@
 // The wallet, the goods bag, the advert day counters and the settings.
 #include <algorithm>
+#include <limits>
 
 #include "framework/adverts/AdvertModel.h"
 #include "framework/economy/GameModel.h"
@@ -87,14 +88,16 @@ void SaveDataModel::ParseList(JsonWriter& w, const GoodsVoList& list) { savereco
 std::shared_ptr<GoodsVo> SaveDataModel::ParseGoodsVo(const JsonValue& v) {
   if (v.IsNull()) return nullptr;
   int32_t id = saveread::Int32(saveread::Required(v, "id", "goods record"), "goods id");
-  int64_t num = saveread::Int64(saveread::Required(v, "num", "goods record"), "goods num");
+  // A stack never holds less than nothing.
+  int64_t num = saveread::Int64In(saveread::Required(v, "num", "goods record"), "goods num", 0,
+                                  std::numeric_limits<int64_t>::max());
   return std::make_shared<GoodsVo>(id, num);
 }
 
 GoodsVoList SaveDataModel::ParseGoodsList(const JsonValue& v) {
   GoodsVoList list;
   if (v.IsNull()) return list;
-  for (const JsonValue& item : saveread::Array(v, "goods list").items)
+  for (const JsonValue& item : saveread::Array(v, "goods list", saverecord::kMaxRecords).items)
     if (auto vo = ParseGoodsVo(item)) list.push_back(std::move(vo));
   std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
   return list;

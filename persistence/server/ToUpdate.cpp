@@ -1,7 +1,12 @@
 #include "persistence/server/ToUpdate.h"
 
+#include "engine/Template.h"
 #include "framework/core/Main.h"
 #include "framework/core/ResourceManager.h"
+
+namespace {
+const engine::TemplatePath kUpdateTemplate("UI/Tip/ToUpdate");
+}  // namespace
 
 REGISTER_COMPONENT(ToUpdate);
 
@@ -27,7 +32,7 @@ void ToUpdate::OnDestroy() {
 }
 
 void ToUpdate::Show(const std::string& text, bool force) {
-  if (!ResourceManager::Ist().OpenWindow(ist, "UI/Tip/ToUpdate", Main::Ist() ? Main::Ist()->topLayer : nullptr))
+  if (!ResourceManager::Ist().OpenWindow(ist, kUpdateTemplate, Main::Ist() ? Main::Ist()->topLayer : nullptr))
     return;
   ist->msg->text = text;
   ist->noBtn->node()->SetActive(!force);

@@ -57,6 +57,7 @@ class GameProcess {
     if (fd_ >= 0) ::close(fd_);
   }
   bool started() const { return pid_ > 0 && fd_ >= 0; }
+  void Signal(int sig) const { ::kill(pid_, sig); }
   void Send(const std::string& line) { SendRaw(line + "\n"); }
   void SendRaw(const std::string& s) {
     ASSERT_EQ(::write(writeFd_, s.data(), s.size()), static_cast<ssize_t>(s.size()));
@@ -246,6 +247,22 @@ TEST(TerminalPlayer, CtrlCEndsALongWaitAndNotTheGame) {
   EXPECT_TRUE(std::filesystem::exists(save.path / "qorpgvesk.json"));
 }
 
+// The terminal closed (SIGHUP) or the game asked to end (SIGTERM): one final save, the terminal
+// restored, a clean exit.
+TEST(TerminalPlayer, AStopSignalSavesAndLeavesTheTerminalAsItWas) {
+  for (int sig : {SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(sig);
+    testsupport::TempDir save;
+    GameProcess t(save.str(), true);
+    ASSERT_TRUE(NewGame(t));
+    std::filesystem::remove(save.path / "qorpgvesk.json");
+    t.Signal(sig);
+    EXPECT_EQ(t.Wait(20), 0);
+    EXPECT_TRUE(std::filesystem::exists(save.path / "qorpgvesk.json"));
+    EXPECT_NE(t.seen().find("\x1b[?1049l"), std::string::npos) << "the terminal's own screen is back";
+  }
+}
+
 TEST(TerminalPlayer, WorksLineByLineThroughAPipe) {
   testsupport::TempDir save;
   GameProcess t(save.str(), false);
@@ -279,6 +296,43 @@ TEST(TerminalView, ColourTagsBecomeAnsiColoursAndLinesFitTheWidth) {
   EXPECT_EQ(Fit("\x1b[31m英雄ab\x1b[39m", 5), "\x1b[31m英雄a\x1b[39m");
   EXPECT_EQ(Fit("英雄", 3), "英") << "a wide character that does not fit is left out";
   EXPECT_EQ(Fit("abc", 10), "abc");
+}
+
+// Text from the save (a name) holding control characters reaches the terminal escaped: no escape
+// sequence of a file is ever sent; the game's own colour tags still colour it, and line breaks stay.
+TEST(TerminalView, ControlCharactersOfATextAreShownEscaped) {
+  using Terminal::Render;
+  const std::string name = "勇\x1b[2J者\a\t\x7f\xC2\x9B" "31m\xE2\x80\xAE\xFF";
+  const std::string shown = "勇\\x1B[2J者\\x07\\t\\x7F\\u009B31m\\u202E\\xFF";
+  EXPECT_EQ(Render("<color=#ff0000>" + name + "</color>\n二", true), "\x1b[38;2;255;0;0m" + shown + "\x1b[39m\n二");
+  EXPECT_EQ(Render(name, false), shown);
+  EXPECT_EQ(UiScreen::EscapeControls(shown, false), shown) << "escaping twice changes nothing";
+
+  engine::Scene::Reset();
+  Main* main = Main::BuildScene();
+  engine::Node* win = engine::Node::Create("Win", main->winLayer);
+  win->isRect = true;
+  win->size = {720, 1280};
+  engine::Node* label = engine::Node::Create("name", win);
+  label->isRect = true;
+  label->size = {300, 40};
+  label->AddComponent<engine::Text>()->text = "<color=#ff0000>" + name + "</color>\n二";
+  const std::vector<std::string> dump = UiScreen::Build().DumpLines();
+  ASSERT_FALSE(dump.empty());
+  const std::string all = [&] {
+    std::string s;
+    for (auto& l : dump) s += l + "\n";
+    return s;
+  }();
+  EXPECT_NE(all.find("winLayer/Win/name: " + shown + "\\n二\n"), std::string::npos) << all;
+  for (char c : all) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << all;
+  std::vector<engine::NodeRef> numbered;
+  for (const std::string& line : Terminal::ScreenLines(UiScreen::Build(), true, numbered))
+    for (size_t i = 0; i < line.size(); ++i)
+      if (line[i] == '\x1b') {
+        EXPECT_TRUE(line.compare(i, 2, "\x1b[") == 0 && line.compare(i, 4, "\x1b[2J") != 0) << line;
+      }
+  engine::Scene::Reset();
 }
 
 TEST(TerminalView, NumbersControlsMergesButtonLabelsAndBreaksLines) {

@@ -7,6 +7,7 @@
 
 #include "combat/stages/MapModel.h"
 #include "engine/Files.h"
+#include "engine/Log.h"
 #include "engine/Settings.h"
 #include "framework/core/LoginManager.h"
 #include "framework/core/Main.h"
@@ -204,17 +205,18 @@ TEST_F(PlayedGameTest, ARejectedSaveLeavesTheHeroAndTheEquipmentAsTheyWere) {
   EXPECT_EQ(GameModel::GameState, GAME_STATE::unreadable) << "the resealed one is unreadable";
 }
 
-// Records at the ends of their fields' ranges; the hero is then recomputed with its equipment
-// and forge.
-TEST_F(RecordReadTest, ExtremeValuesLoadAndSaveBackUnchanged) {
+// Records at the ends of the ranges play gives their fields (the widths of the fields without
+// one); the hero is then recomputed with its equipment and forge.
+TEST_F(RecordReadTest, ValuesAtTheEndsOfTheirRangesLoadAndSaveBackUnchanged) {
   const std::string hero =
-      R"({"lv":2147483647,"body":-1,"exp":-9223372036854775808,"life":-2147483648,"defs":2147483647,)"
-      R"("gbadge":2147483647,"atks":-5,"atks1":-5,"atks2":2147483647,"atks3":0,"atks4":-1,)"
-      R"("skill":[{"id":-1,"lv":2147483647}]})";
+      R"({"lv":800,"body":-1,"exp":9223372036854775807,"life":200,"defs":0,)"
+      R"("gbadge":200,"atks":200,"atks1":200,"atks2":200,"atks3":0,"atks4":1,)"
+      R"("skill":[{"id":-1,"lv":100},{"id":2147483647,"lv":0}]})";
   const std::string equip =
-      R"([{"id":-2147483648,"tid":999999,"c":-5,"s":2147483647,"p":77,"l":-1,)"
-      R"("el":[{"t":99,"v":2147483647,"f":-1},{"t":17,"v":2147483647,"f":0}]}])";
-  const std::string forge = R"([{"id":99,"s":2147483647,"g":-1,"so":-2147483648,"go":2147483647,"ms":-7}])";
+      R"([{"id":-2147483648,"tid":110001,"c":5,"s":20,"p":3,"l":1,)"
+      R"("el":[{"t":99,"v":2147483647,"f":-1},{"t":17,"v":2147483647,"f":0}]},)"
+      R"({"id":2147483647,"tid":110005,"c":0,"s":0,"p":0,"l":0,"el":null}])";
+  const std::string forge = R"([{"id":99,"s":2147483647,"g":0,"so":50,"go":2147483647,"ms":0}])";
   ASSERT_TRUE(SaveDataModel::ReadGame(
       Placeholder(R"(,"equip":)" + equip + R"(,"forge":)" + forge + R"(,"hero":)" + hero)));
   const std::string text = SaveDataModel::GameData();
@@ -222,6 +224,64 @@ TEST_F(RecordReadTest, ExtremeValuesLoadAndSaveBackUnchanged) {
   EXPECT_NE(text.find(R"("equip":)" + equip), std::string::npos);
   EXPECT_NE(text.find(R"("forge":)" + forge), std::string::npos);
   HeroModel::Ist().Init();  // recomputing with such values stays defined
+}
+
+// A value that play never writes is a damaged save: refused whole, with no model touched (a
+// level far below 1 would level the hero up one by one for minutes; a loot bag of 50,000
+// entries would stall every frame).
+TEST_F(RecordReadTest, ValuesPlayNeverMakesAreRefusedAsADamagedSave) {
+  const std::string hero = R"("lv":10,"exp":0,"life":0,"skill":[{"id":1,"lv":1}])";
+  const std::string item = R"("id":1,"tid":110001,"c":1,"s":0,"p":1,"l":0,"el":null)";
+  const std::string forge = R"("id":1,"s":0,"g":0,"so":0)";
+  const auto bag = [](size_t n) {
+    std::string list;
+    for (size_t i = 0; i < n; ++i) list += (i ? "," : "") + std::string(R"({"evo":null,"gvo":{"id":11,"num":1}})");
+    return R"(,"drop":{"ts":0,"dls":[)" + list + "]}";
+  };
+  const auto skills = [](size_t n) {
+    std::string list;
+    for (size_t i = 0; i < n; ++i) list += (i ? "," : "") + std::string(R"({"id":1,"lv":1})");
+    return R"(,"hero":{"lv":1,"exp":0,"skill":[)" + list + "]}";
+  };
+  struct Case {
+    const char* what;
+    std::string members;
+  } cases[] = {
+      {"a hero level below 1", R"(,"hero":{"lv":-2147483648,"exp":0})"},
+      {"a hero level of 0", R"(,"hero":{"lv":0,"exp":0})"},
+      {"a hero level above the highest cap", R"(,"hero":{"lv":801,"exp":0})"},
+      {"negative experience", R"(,"hero":{"lv":1,"exp":-1})"},
+      {"a stone level below 0", R"(,"hero":{"lv":1,"exp":0,"life":-1})"},
+      {"a stone level its table does not have", R"(,"hero":{"lv":1,"exp":0,"defs":201})"},
+      {"an attack stone level its table does not have", R"(,"hero":{"lv":1,"exp":0,"atks3":999})"},
+      {"a skill level above 100", R"(,"hero":{"lv":1,"exp":0,"skill":[{"id":1,"lv":101}]})"},
+      {"a skill list far longer than the skill table", skills(101)},
+      {"an item of no equipment row", R"(,"equip":[{"id":1,"tid":999999,"c":1,"s":0,"p":1,"l":0,"el":null}])"},
+      {"a colour above red", R"(,"equip":[{"id":1,"tid":110001,"c":6,"s":0,"p":1,"l":0,"el":null}])"},
+      {"a negative colour", R"(,"equip":[{"id":1,"tid":110001,"c":-1,"s":0,"p":1,"l":0,"el":null}])"},
+      {"a star its slot does not have", R"(,"equip":[{"id":1,"tid":110001,"c":1,"s":21,"p":1,"l":0,"el":null}])"},
+      {"a place no item lies in", R"(,"equip":[{"id":1,"tid":110001,"c":1,"s":0,"p":77,"l":0,"el":null}])"},
+      {"a lock that is neither 0 nor 1", R"(,"equip":[{"id":1,"tid":110001,"c":1,"s":0,"p":1,"l":2,"el":null}])"},
+      {"a soul level above its highest", R"(,"forge":[{"id":1,"s":0,"g":0,"so":51}])"},
+      {"a negative gem level", R"(,"forge":[{"id":1,"s":0,"g":-1,"so":0}])"},
+      {"a negative goods count", R"(,"goods":[{"id":11,"num":-1}])"},
+      {"a loot item out of range", R"(,"drop":{"dls":[{"evo":{"id":1,"tid":110001,"c":9,"s":0,"p":1,"l":0,"el":null},"gvo":null}]})"},
+      {"a loot bag far longer than play fills it", bag(801)},
+  };
+  // The same values inside their ranges load.
+  ASSERT_TRUE(savecheck::LoadLeavesModelsOnFailure(Placeholder(R"(,"hero":{)" + hero + R"(},"equip":[{)" + item +
+                                                               R"(}],"forge":[{)" + forge + "}]" + bag(800))));
+  std::vector<std::string> log;
+  engine::Log::Sink old = engine::Log::SetSink([&](engine::LogLevel, const std::string& m) { log.push_back(m); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log.clear();
+    EXPECT_FALSE(savecheck::LoadLeavesModelsOnFailure(Placeholder(c.members)));
+    EXPECT_EQ(GameModel::GameState, GAME_STATE::unreadable);
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.rfind("save: '", 0) == 0; }))
+        << "the log names the field";
+  }
+  engine::Log::SetSink(old);
 }
 
 }  // namespace

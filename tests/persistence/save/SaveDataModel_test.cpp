@@ -1,12 +1,16 @@
 #include "persistence/save/SaveDataModel.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/StopSignals.h"
 #include "engine/Time.h"
 #include "combat/stages/MapModel.h"
 #include "framework/adverts/AdvertModel.h"
@@ -548,19 +552,29 @@ TEST_F(SaveTest, ThePreviousSaveIsKeptAsTheBackup) {
   EXPECT_EQ(GameModel::Ist().gold, 2);
 }
 
+// A failed write (here a file-size limit, as `ulimit -f` sets: SIGXFSZ does not end the game,
+// the write fails like one on a full disk) leaves the old file and is reported.
 TEST_F(SaveTest, AFailedWriteLeavesTheOldFileAndIsReported) {
+  engine::StopSignals::Install();
   GameModel::Ist().gold = 1;
   ASSERT_GT(SaveDataModel::SaveGame(), 0);
   const std::string old = Raw("qorpgvesk.json");
   ASSERT_TRUE(SaveDataModel::WaitForSaves());
-  std::filesystem::create_directory(dir.path / "qorpgvesk.json.tmp");  // the temporary file cannot be made
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 64;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   GameModel::Ist().gold = 2;
   EXPECT_GT(SaveDataModel::SaveGame(), 0) << "the text is handed to the writer";
-  EXPECT_FALSE(SaveDataModel::WaitForSaves());
+  const bool ok = SaveDataModel::WaitForSaves();
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_FALSE(ok);
   EXPECT_EQ(Raw("qorpgvesk.json"), old);
   EXPECT_TRUE(Logged("save: cannot write qorpgvesk.json"));
+  for (const std::string& f : FilesStartingWith("qorpgvesk.json."))
+    EXPECT_FALSE(f.ends_with(".tmp")) << f << ": no temporary file is left";
   // The next save that can be written is.
-  std::filesystem::remove(dir.path / "qorpgvesk.json.tmp");
   GameModel::Ist().gold = 3;
   ASSERT_GT(SaveDataModel::SaveGame(), 0);
   EXPECT_TRUE(SaveDataModel::WaitForSaves());
@@ -586,7 +600,7 @@ TEST_F(SaveTest, ANewGameOverAnExistingSaveKeepsTheOldFile) {
 TEST_F(SaveTest, KeepingTheOldFileAsideHoldsAcrossQueuedSavesAndIsRetriedAfterAFailure) {
   const std::string oldText = Placeholder(R"(,"player":{"gold":999})");
   WriteRaw("qorpgvesk.json", kBom + oldText);
-  const auto blocker = dir.path / ("qorpgvesk.json.kept-" + SaveDataModel::Encrypt(oldText).substr(0, 8) + ".tmp");
+  const auto blocker = dir.path / ("qorpgvesk.json.kept-" + SaveDataModel::Encrypt(kBom + oldText).substr(0, 8));
   std::filesystem::create_directories(blocker / "in-the-way");  // the copy cannot be made
   GameModel::Ist().gold = 1;
   ASSERT_GT(SaveDataModel::SaveGame(), 0);
@@ -648,14 +662,114 @@ TEST_F(SaveTest, ASaveThatFailsToLoadIsCopiedAsideBeforeAnythingOverwritesIt) {
   EXPECT_EQ(FilesStartingWith("veskrpg_b.json.kept-").size(), 1u);
 }
 
+// The wipe sticks: the next start finds nothing to load (no backup to fall back on), and the
+// wiped game is kept aside all the same.
 TEST_F(SaveTest, TheWipeEmptiesOnlyTheDefaultFileAndQuits) {
+  GameModel::Ist().gold = 1;
   ASSERT_GT(SaveDataModel::SaveGame(), 0);
+  GameModel::Ist().gold = 2;
+  ASSERT_GT(SaveDataModel::SaveGame(), 0);
+  const std::string last = Raw("qorpgvesk.json");
   WriteRaw("veskrpg_s2.json", "other");
   SaveDataModel::DeleteData();
   EXPECT_FALSE(SaveDataModel::autoSave);
   EXPECT_TRUE(engine::Application::QuitRequested());
   EXPECT_EQ(SaveDataModel::RealTxtFile("qorpgvesk.json"), "");
+  EXPECT_EQ(SaveDataModel::FindSave("qorpgvesk.json").kind, SaveDataModel::SaveFile::Kind::None);
+  EXPECT_FALSE(Exists("qorpgvesk.json.bak"));
+  std::vector<std::string> kept;
+  for (const std::string& k : FilesStartingWith("qorpgvesk.json.kept-"))
+    if (Raw(k) == last) kept.push_back(k);
+  EXPECT_EQ(kept.size(), 1u) << "the wiped game is kept";
   EXPECT_EQ(Raw("veskrpg_s2.json"), "other");
+}
+
+// The file is missing, empty or damaged while its backup loads: the game loads the backup and
+// keeps the damaged file aside; the backup is replaced only by a save that loads.
+TEST_F(SaveTest, AFileThatIsMissingEmptyOrDamagedIsLoadedFromAGoodBackup) {
+  GameModel::Ist().gold = 777;
+  ASSERT_GT(SaveDataModel::SaveGame(), 0);
+  const std::string good = Raw("qorpgvesk.json");
+  std::string tampered = SaveDataModel::last_sd;
+  tampered.replace(tampered.find("\"gold\":777"), 10, "\"gold\":999");
+  struct Case {
+    const char* what;
+    std::optional<std::string> main;  // nothing: no file
+  } cases[] = {
+      {"missing", std::nullopt},
+      {"empty", ""},
+      {"a byte-order mark only", kBom},
+      {"sealed with a wrong code", kBom + tampered},
+      {"cut short", good.substr(0, good.size() / 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& f : FilesStartingWith("qorpgvesk.json")) std::filesystem::remove(dir.path / f);
+    WriteRaw("qorpgvesk.json.bak", good);
+    if (c.main) WriteRaw("qorpgvesk.json", *c.main);
+    SaveDataModel::SaveFile found = SaveDataModel::FindSave("qorpgvesk.json");
+    ASSERT_EQ(found.kind, SaveDataModel::SaveFile::Kind::Text);
+    EXPECT_EQ(found.from, "qorpgvesk.json.bak");
+    const bool damaged = c.main && c.main->size() > kBom.size();
+    const auto kept = FilesStartingWith("qorpgvesk.json.kept-");
+    ASSERT_EQ(kept.size(), damaged ? 1u : 0u);
+    if (damaged) {
+      EXPECT_EQ(Raw(kept[0]), *c.main);
+    }
+    GameModel::GameState = GAME_STATE::no_game;
+    GameModel::Ist().gold = 0;
+    ASSERT_TRUE(SaveDataModel::ReadGame(found.text));
+    EXPECT_EQ(GameModel::Ist().gold, 777);
+    ASSERT_GT(SaveDataModel::SaveGame(), 0);
+    EXPECT_EQ(Raw("qorpgvesk.json.bak"), good) << "the damaged file did not become the backup";
+    const std::string first = Raw("qorpgvesk.json");
+    ASSERT_GT(SaveDataModel::SaveGame(), 0);
+    EXPECT_EQ(Raw("qorpgvesk.json.bak"), first) << "a save that loads did";
+    EXPECT_EQ(FilesStartingWith("qorpgvesk.json.kept-"), kept);
+  }
+}
+
+// A file damaged while the game runs is kept aside by the next save; the backup stays.
+TEST_F(SaveTest, ADamagedFileNeverBecomesTheBackup) {
+  GameModel::Ist().gold = 1;
+  ASSERT_GT(SaveDataModel::SaveGame(), 0);
+  ASSERT_GT(SaveDataModel::SaveGame(), 0);
+  const std::string backup = Raw("qorpgvesk.json.bak");
+  WriteRaw("qorpgvesk.json", "{\"vercode\":\"garbage");
+  GameModel::Ist().gold = 2;
+  ASSERT_GT(SaveDataModel::SaveGame(), 0);
+  EXPECT_EQ(Raw("qorpgvesk.json.bak"), backup);
+  auto kept = FilesStartingWith("qorpgvesk.json.kept-");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(Raw(kept[0]), "{\"vercode\":\"garbage");
+}
+
+// Something there that cannot be read is not a missing save: it is reported, not loaded from the
+// backup, and a new game's first save moves it aside whole before writing.
+TEST_F(SaveTest, AFileThatCannotBeReadIsReportedAndMovedAsideWhole) {
+  GameModel::Ist().gold = 5;
+  ASSERT_GT(SaveDataModel::SaveGame(), 0);
+  ASSERT_TRUE(SaveDataModel::WaitForSaves());
+  std::filesystem::rename(dir.path / "qorpgvesk.json", dir.path / "qorpgvesk.json.bak");
+  for (const char* kind : {"folder", "pipe"}) {
+    SCOPED_TRACE(kind);
+    const std::filesystem::path main = dir.path / "qorpgvesk.json";
+    if (std::string(kind) == "folder") std::filesystem::create_directory(main);
+    else ASSERT_EQ(::mkfifo(main.c_str(), 0600), 0);
+    EXPECT_EQ(SaveDataModel::FindSave("qorpgvesk.json").kind, SaveDataModel::SaveFile::Kind::Unreadable);
+    EXPECT_EQ(SaveDataModel::RealTxtFile("qorpgvesk.json"), std::nullopt);
+    const std::string backup = Raw("qorpgvesk.json.bak");
+    ASSERT_GT(SaveDataModel::SaveGame(), 0);
+    std::vector<std::string> moved;
+    for (const std::string& k : FilesStartingWith("qorpgvesk.json.kept-"))
+      if (std::string(kind) == "folder" ? std::filesystem::is_directory(dir.path / k)
+                                        : std::filesystem::is_fifo(dir.path / k))
+        moved.push_back(k);
+    EXPECT_EQ(moved.size(), 1u) << "moved aside as it was";
+    EXPECT_TRUE(SaveDataModel::Loads(*SaveDataModel::RealTxtFile("qorpgvesk.json")));
+    EXPECT_EQ(Raw("qorpgvesk.json.bak"), backup);
+    std::filesystem::remove(main);
+  }
 }
 
 TEST_F(SaveTest, WithoutAPlaceholderSettingNothingIsWrittenOrRead) {
