@@ -35,7 +35,8 @@ nlohmann::ordered_json SyntheticTable(const TableInfo& t, int rows) {
   for (int i = 0; i < rows; ++i) {
     nlohmann::ordered_json row = nlohmann::ordered_json::object();
     for (const ColumnDesc& c : t.schema->Columns()) {
-      bool stat = std::find(BasePro::kFieldNames.begin(), BasePro::kFieldNames.end(), c.name) != BasePro::kFieldNames.end();
+      bool stat =
+          std::find(BasePro::kFieldNames.begin(), BasePro::kFieldNames.end(), c.name) != BasePro::kFieldNames.end();
       bool ownColumn = !t.schema->IsStatBlock() || !stat;
       bool someStat = c.name == "atk" || c.name == "def" || c.name == "mhp" || c.name == "crit" || c.name == "hit";
       if (!ownColumn && !someStat) continue;
@@ -66,7 +67,8 @@ std::string WriteSyntheticSet(int rowsPerTable) {
   auto dir = std::filesystem::temp_directory_path() / ("idlerpg-config-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(ConfigData::ConfigDir(dir.string()));
   for (const TableInfo& t : ConfigData::Tables())
-    std::ofstream(ConfigData::ConfigPath(dir.string(), t.file), std::ios::binary) << SyntheticTable(t, rowsPerTable).dump();
+    std::ofstream(ConfigData::ConfigPath(dir.string(), t.file), std::ios::binary)
+        << SyntheticTable(t, rowsPerTable).dump();
   return dir.string();
 }
 
@@ -80,9 +82,8 @@ void ReadTexts() {
 
 void SetRates(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * g_bytes);
-  state.counters["s_per_MB"] = benchmark::Counter(static_cast<double>(g_bytes) / 1e6,
-                                                  benchmark::Counter::kIsIterationInvariantRate |
-                                                      benchmark::Counter::kInvert);
+  state.counters["s_per_MB"] = benchmark::Counter(
+      static_cast<double>(g_bytes) / 1e6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The whole load as the game does it: read each file, build its rows, fill its dictionary.
@@ -133,7 +134,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred) realMs_[r.run_name.function_name] = r.GetAdjustedRealTime();
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+        realMs_[r.run_name.function_name] = r.GetAdjustedRealTime();
   }
   void PrintRatios() const {
     auto ratio = [&](const char* rows, const char* parse) {

@@ -79,10 +79,8 @@ int main(int argc, char** argv) {
   if (const char* env = std::getenv("IDLERPG_BENCH_DATA")) g_dataDir = env;
   std::vector<char*> rest;
   for (int i = 0; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--data=", 7) == 0)
-      g_dataDir = argv[i] + 7;
-    else
-      rest.push_back(argv[i]);
+    if (std::strncmp(argv[i], "--data=", 7) == 0) g_dataDir = argv[i] + 7;
+    else rest.push_back(argv[i]);
   }
   int n = static_cast<int>(rest.size());
   benchmark::Initialize(&n, rest.data());

@@ -40,7 +40,7 @@ std::string g_data = IDLERPG_ASSET_DIR;
 std::string g_dir;
 bool g_ownDir = false;
 std::string g_hourText;  // the save text after an hour of play, as SaveGame seals it
-std::string g_sealed;    // the large save's file bytes
+std::string g_sealed;  // the large save's file bytes
 
 void PlayAnHour() {
   bench::StartHeadlessGame(g_data);

@@ -18,9 +18,9 @@ namespace engine {
 // as a timed window.
 //
 // Threads: the load results arrive on the frame thread, from Poll (a frame service of the scene,
-// rank 200, from the stand-in's first use), never from inside the call that asked for the load. The callbacks of a shown
-// advert arrive, as on a phone, from the SDK's own thread unless the fill says otherwise; a
-// listener must hand them to the frame thread itself (Scene::Post).
+// rank 200, from the stand-in's first use), never from inside the call that asked for the load. The callbacks of a
+// shown advert arrive, as on a phone, from the SDK's own thread unless the fill says otherwise; a listener must hand
+// them to the frame thread itself (Scene::Post).
 //
 // The advert window is the template "AdSdk/RewardVideo" built under the node the host
 // ("activity") gives when the advert is shown: a countdown text, an action bar button and a
@@ -99,8 +99,8 @@ struct AdFill {
   bool showFails = false;
   double videoSeconds = 30;  // the video's length; the close button works before that
   std::optional<std::string> ecpm = std::string("1234.56");  // pre-eCPM of a unit shown from now on
-  bool ecpmFails = false;    // reading the eCPM of a unit shown from now on fails
-  bool sdkThread = true;     // interaction callbacks from the SDK's thread (else the frame thread)
+  bool ecpmFails = false;  // reading the eCPM of a unit shown from now on fails
+  bool sdkThread = true;  // interaction callbacks from the SDK's thread (else the frame thread)
 };
 
 // The SDK's manager object.

@@ -73,9 +73,7 @@ void SkeletalFigure::Update() {
   }
 }
 
-void Body2D::AddForce(Vec2 f, ForceMode mode) {
-  Record(mode == ForceMode::Impulse ? impulses : forces, f);
-}
+void Body2D::AddForce(Vec2 f, ForceMode mode) { Record(mode == ForceMode::Impulse ? impulses : forces, f); }
 
 namespace {
 std::vector<std::string>& AtlasLog() {

@@ -38,9 +38,9 @@ class SkeletalFigure : public Behaviour {
   std::string startSkin;
   std::string startAnimation;  // the start animation, played on track 0 by every build
   bool loop = true;
-  std::string skin;           // the skin of the figure as last built
-  std::string builtData;      // the data path of the figure as last built
-  int builds = 0;             // times the figure was rebuilt
+  std::string skin;  // the skin of the figure as last built
+  std::string builtData;  // the data path of the figure as last built
+  int builds = 0;  // times the figure was rebuilt
   float animationLength = 1;  // seconds of one pass of any animation
   std::map<int, Track> tracks;
   // The recent requests (engine/Records.h): "set 0 Attack", "add 0 Idle loop 0", "build <path> <skin>".
@@ -66,7 +66,7 @@ class Body2D : public Behaviour {
   float gravityScale = 1;
   Vec2 velocity;
   std::vector<Vec2> impulses;  // the recent AddForce calls with Impulse, in order
-  std::vector<Vec2> forces;    // the recent AddForce calls with Force, in order
+  std::vector<Vec2> forces;  // the recent AddForce calls with Force, in order
   void AddForce(Vec2 f, ForceMode mode = ForceMode::Force);
 };
 

@@ -135,7 +135,8 @@ FileRead Files::Read(const std::string& path, size_t maxBytes) {
       return fail(std::strerror(errno));
     }
     if (n == 0) break;
-    if (r.text.size() + static_cast<size_t>(n) > maxBytes) return fail("larger than " + std::to_string(maxBytes) + " bytes");
+    if (r.text.size() + static_cast<size_t>(n) > maxBytes)
+      return fail("larger than " + std::to_string(maxBytes) + " bytes");
     r.text.append(buf, static_cast<size_t>(n));
   }
   r.status = FileRead::Status::Ok;

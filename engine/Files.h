@@ -8,8 +8,8 @@ namespace engine {
 // What reading a file found.
 struct FileRead {
   enum class Status {
-    Ok,          // the whole text of a regular file
-    Missing,     // nothing at the path
+    Ok,  // the whole text of a regular file
+    Missing,  // nothing at the path
     Unreadable,  // something at the path that cannot be read as a file (see Files::Read)
   };
   Status status = Status::Missing;
@@ -50,9 +50,8 @@ class Files {
   static bool KeepCopy(const std::string& path, const std::string& copy);
   // Keeps whatever is at `path` before something replaces it, under "<base>.kept-<8 hex
   // digits>" (base: `path` unless given; the name kept in *keptAs). A regular file that can be
-  // read is copied, named by its content, so the same content is kept once; anything else (a file that cannot be read, a
-  // folder, a device, a link to one) is moved aside whole. True when it is kept or nothing is
-  // there.
+  // read is copied, named by its content, so the same content is kept once; anything else (a file that cannot be read,
+  // a folder, a device, a link to one) is moved aside whole. True when it is kept or nothing is there.
   static bool KeepAside(const std::string& path, std::string* keptAs = nullptr, const std::string& base = "");
   // WriteAtomic of the text over `path`, with what `path` held kept as `copy` first (both in one
   // folder). The copy is a hard link without a sync of its own: the folder's one sync after

@@ -204,7 +204,8 @@ void Start(Kind kind, const std::string& url, std::string payload, HttpCallback 
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(SettingMs("http.connectTimeoutMs", kDefaultConnectMs)));
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                   static_cast<long>(SettingMs("http.connectTimeoutMs", kDefaultConnectMs)));
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(SettingMs("http.timeoutMs", kDefaultTotalMs)));
   curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(cap));
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnData);

@@ -232,10 +232,8 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
   float wr = WorldRotation();
   auto owned = Detach();
   if (!owned) return;
-  if (parent)
-    parent->Adopt(std::move(owned));
-  else
-    Scene::Current().AddRoot(std::move(owned));
+  if (parent) parent->Adopt(std::move(owned));
+  else Scene::Current().AddRoot(std::move(owned));
   if (worldPositionStays) {
     Vec3 ps = parent ? parent->LossyScale() : Vec3{1, 1, 1};
     auto div = [](float a, float b) { return b != 0 ? a / b : a; };
@@ -309,7 +307,8 @@ std::string Node::PathFrom(const Node* ancestor) const {
 
 Vec3 Node::LossyScale() const {
   Vec3 s = localScale;
-  for (const Node* n = parent_; n; n = n->parent_) s = {s.x * n->localScale.x, s.y * n->localScale.y, s.z * n->localScale.z};
+  for (const Node* n = parent_; n; n = n->parent_)
+    s = {s.x * n->localScale.x, s.y * n->localScale.y, s.z * n->localScale.z};
   return s;
 }
 

@@ -57,7 +57,7 @@ class Behaviour {
   bool live_ = false;  // OnEnable has run without a matching OnDisable
   bool destroyed_ = false;
   bool noUpdate_ = false;  // the base Update ran: nothing to do per frame
-  bool listed_ = false;    // counted in the frame work of its node and their ancestors
+  bool listed_ = false;  // counted in the frame work of its node and their ancestors
   // Whether the frame has work for it: its Start, or an Update of its own.
   bool HasFrameWork() const { return !destroyed_ && (!started_ || !noUpdate_); }
   void Relist();
@@ -176,7 +176,7 @@ class Node {
   bool active_ = true;
   bool destroyed_ = false;
   bool inHierarchy_ = true;  // active_, not destroyed, and so is every ancestor
-  int work_ = 0;             // components in this subtree that the frame has work for
+  int work_ = 0;  // components in this subtree that the frame has work for
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Behaviour>> components_;

@@ -21,8 +21,8 @@ namespace {
 struct Placed {
   Vec2 centre;
   Vec2 scale{1, 1};  // signed: a mirrored parent mirrors where its children sit
-  Vec2 own;          // the node's size in its own units
-  Vec2 size;         // on screen, never negative
+  Vec2 own;  // the node's size in its own units
+  Vec2 size;  // on screen, never negative
 };
 
 bool Live(const Behaviour* b) { return !b->destroyed() && b->enabled(); }
@@ -134,7 +134,6 @@ class ChildPlacer {
   }
 
  private:
-
   const Placed& parent_;
   const LayoutGroup* layout_;
   const ScrollRect* scroll_;

@@ -41,16 +41,16 @@ namespace Pointer {
 inline constexpr Rect kCanvas{-360, -640, 360, 640};
 
 enum class Block {
-  None,             // pressable
-  Inactive,         // the control or one of its parents is hidden, or the control is disabled
+  None,  // pressable
+  Inactive,  // the control or one of its parents is hidden, or the control is disabled
   NotInteractable,  // shown but switched off
-  OffScreen,        // nothing of it is on screen (outside the canvas or scrolled out of view)
-  Covered,          // something drawn above it takes every press
+  OffScreen,  // nothing of it is on screen (outside the canvas or scrolled out of view)
+  Covered,  // something drawn above it takes every press
 };
 
 struct Check {
   Block block = Block::None;
-  Vec2 point;                  // where a player would press it (when pressable)
+  Vec2 point;  // where a player would press it (when pressable)
   const Node* coveredBy = nullptr;  // the raycast target over it (when covered)
 };
 

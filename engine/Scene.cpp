@@ -97,8 +97,7 @@ void Scene::AddFrameHook(std::function<void()> hook) {
 
 int Scene::AddFrameService(int rank, std::function<void()> run) {
   auto next = std::make_shared<std::vector<FrameService>>(*services_);
-  auto at = std::upper_bound(next->begin(), next->end(), rank,
-                             [](int r, const FrameService& s) { return r < s.rank; });
+  auto at = std::upper_bound(next->begin(), next->end(), rank, [](int r, const FrameService& s) { return r < s.rank; });
   int id = ++lastServiceId_;
   next->insert(at, FrameService{rank, id, std::move(run)});
   services_ = std::move(next);
@@ -140,9 +139,8 @@ void Scene::RunDelayed() {
     }
   }
   delayed_.erase(delayed_.begin() + static_cast<std::ptrdiff_t>(kept), delayed_.end());
-  std::stable_sort(due.begin(), due.end(), [](const Delayed& a, const Delayed& b) {
-    return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-  });
+  std::stable_sort(due.begin(), due.end(),
+                   [](const Delayed& a, const Delayed& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
   for (auto& d : due)
     if (!d.owner->destroyed()) d.fn();
   due.clear();

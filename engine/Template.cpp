@@ -181,7 +181,9 @@ struct WidgetIn {
   BuildState& state;
 
   template <class T>
-  T Get(const char* k, T def) const { return GetValue<T>(w, k, std::move(def), here); }
+  T Get(const char* k, T def) const {
+    return GetValue<T>(w, k, std::move(def), here);
+  }
   bool Has(const char* k) const { return w.contains(k); }
   std::string At(const char* k) const { return here + "." + std::string(key) + "." + k; }
   Color ColorAt(const char* k) const { return ReadColor(w.at(k), At(k)); }
@@ -193,21 +195,23 @@ struct WidgetIn {
 
 struct WidgetReader {
   std::string_view key;  // the node's key for the widget
-  KeyList keys;          // what the widget's object may hold
+  KeyList keys;  // what the widget's object may hold
   void (*read)(const WidgetIn&);
 };
 
 // One reader per widget. A node's widgets are added in the order of this table.
 const std::vector<WidgetReader>& WidgetReaders() {
   static const auto* table = new std::vector<WidgetReader>{
-      {"Text", {"text", "fontSize", "color"},
+      {"Text",
+       {"text", "fontSize", "color"},
        [](const WidgetIn& in) {
          auto* t = in.node->AddComponent<Text>();
          t->text = in.Get<std::string>("text", "");
          t->fontSize = in.Get<int>("fontSize", 24);
          if (in.Has("color")) t->color = in.ColorAt("color");
        }},
-      {"Image", {"sprite", "fill", "color", "raycast"},
+      {"Image",
+       {"sprite", "fill", "color", "raycast"},
        [](const WidgetIn& in) {
          auto* im = in.node->AddComponent<Image>();
          im->sprite = in.Get<std::string>("sprite", "");
@@ -215,22 +219,26 @@ const std::vector<WidgetReader>& WidgetReaders() {
          im->raycastTarget = in.Get<bool>("raycast", true);
          if (in.Has("color")) im->color = in.ColorAt("color");
        }},
-      {"Button", {"interactable"},
+      {"Button",
+       {"interactable"},
        [](const WidgetIn& in) { in.node->AddComponent<Button>()->interactable = in.Get<bool>("interactable", true); }},
-      {"Toggle", {"interactable", "isOn"},
+      {"Toggle",
+       {"interactable", "isOn"},
        [](const WidgetIn& in) {
          auto* t = in.node->AddComponent<Toggle>();
          t->interactable = in.Get<bool>("interactable", true);
          t->SetIsOn(in.Get<bool>("isOn", false), false);
        }},
-      {"Dropdown", {"interactable", "options", "value"},
+      {"Dropdown",
+       {"interactable", "options", "value"},
        [](const WidgetIn& in) {
          auto* d = in.node->AddComponent<Dropdown>();
          d->interactable = in.Get<bool>("interactable", true);
          d->options = in.Get<std::vector<std::string>>("options", {});
          d->SetValue(in.Get<int>("value", 0), false);
        }},
-      {"InputField", {"interactable", "text", "placeholder", "limit"},
+      {"InputField",
+       {"interactable", "text", "placeholder", "limit"},
        [](const WidgetIn& in) {
          auto* f = in.node->AddComponent<InputField>();
          f->interactable = in.Get<bool>("interactable", true);
@@ -238,14 +246,16 @@ const std::vector<WidgetReader>& WidgetReaders() {
          f->characterLimit = in.Get<int>("limit", 0);
          f->SetText(in.Get<std::string>("text", ""), false);
        }},
-      {"ScrollRect", {"content", "vertical", "horizontal"},
+      {"ScrollRect",
+       {"content", "vertical", "horizontal"},
        [](const WidgetIn& in) {
          auto* s = in.node->AddComponent<ScrollRect>();
          s->vertical = in.Get<bool>("vertical", true);
          s->horizontal = in.Get<bool>("horizontal", false);
          in.state.scrolls.push_back({s, in.Get<std::string>("content", "")});
        }},
-      {"Layout", {"kind", "cell", "spacing", "columns", "fitText"},
+      {"Layout",
+       {"kind", "cell", "spacing", "columns", "fitText"},
        [](const WidgetIn& in) {
          auto* l = in.node->AddComponent<LayoutGroup>();
          std::string kind = in.Get<std::string>("kind", "vertical");
@@ -258,27 +268,31 @@ const std::vector<WidgetReader>& WidgetReaders() {
          l->constraintCount = in.Get<int>("columns", 0);
          l->childControlHeight = in.Get<bool>("fitText", false);
        }},
-      {"Animator", {"state", "length"},
+      {"Animator",
+       {"state", "length"},
        [](const WidgetIn& in) {
          auto* a = in.node->AddComponent<Animator>();
          a->state = in.Get<std::string>("state", "");
          a->stateLength = in.Get<float>("length", 1.0f);
        }},
-      {"Audio", {"clip", "loop", "mute"},
+      {"Audio",
+       {"clip", "loop", "mute"},
        [](const WidgetIn& in) {
          auto* a = in.node->AddComponent<AudioSource>();
          a->clip = in.Get<std::string>("clip", "");
          a->loop = in.Get<bool>("loop", false);
          a->mute = in.Get<bool>("mute", false);
        }},
-      {"Camera", {"main", "width", "height"},
+      {"Camera",
+       {"main", "width", "height"},
        [](const WidgetIn& in) {
          auto* c = in.node->AddComponent<Camera>();
          c->isMain = in.Get<bool>("main", true);
          c->pixelWidth = in.Get<int>("width", 720);
          c->pixelHeight = in.Get<int>("height", 1280);
        }},
-      {"SkeletalFigure", {"data", "skin", "animation", "loop", "length"},
+      {"SkeletalFigure",
+       {"data", "skin", "animation", "loop", "length"},
        [](const WidgetIn& in) {
          auto* sk = in.node->AddComponent<SkeletalFigure>();
          std::string data = in.Get<std::string>("data", "");
@@ -288,9 +302,11 @@ const std::vector<WidgetReader>& WidgetReaders() {
          sk->loop = in.Get<bool>("loop", true);
          sk->animationLength = in.Get<float>("length", 1.0f);
        }},
-      {"Body2D", {"gravity"},
+      {"Body2D",
+       {"gravity"},
        [](const WidgetIn& in) { in.node->AddComponent<Body2D>()->gravityScale = in.Get<float>("gravity", 1.0f); }},
-      {"DamageNumber", {"color", "lifetime", "digits"},
+      {"DamageNumber",
+       {"color", "lifetime", "digits"},
        [](const WidgetIn& in) {
          auto* dn = in.node->AddComponent<DamageNumber>();
          if (in.Has("color")) dn->color = in.ColorAt("color");

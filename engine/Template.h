@@ -21,10 +21,14 @@ class Binder {
 
   // Required: a missing node or widget is an error.
   template <class T>
-  void Bind(const std::string& field, T*& out) { out = Resolve<T>(field, true); }
+  void Bind(const std::string& field, T*& out) {
+    out = Resolve<T>(field, true);
+  }
   // Optional: left null when missing.
   template <class T>
-  void Optional(const std::string& field, T*& out) { out = Resolve<T>(field, false); }
+  void Optional(const std::string& field, T*& out) {
+    out = Resolve<T>(field, false);
+  }
   // Plain values given in the template's "fields" object; left as they are when absent.
   void Value(const std::string& field, int& out);
   void Value(const std::string& field, float& out);

@@ -9,8 +9,8 @@ class Time {
  public:
   static float deltaTime() { return delta_; }
   static float fixedDeltaTime() { return fixed_; }
-  static double time() { return time_; }                       // game time since start-up
-  static double realtimeSinceStartup() { return realtime_; }   // real time since start-up
+  static double time() { return time_; }  // game time since start-up
+  static double realtimeSinceStartup() { return realtime_; }  // real time since start-up
   static int64_t frameCount() { return frames_; }
 
   static void SetFixedDeltaTime(float step) { fixed_ = step; }
@@ -21,7 +21,13 @@ class Time {
     realtime_ += realDt;
     ++frames_;
   }
-  static void Reset() { delta_ = 0; time_ = 0; realtime_ = 0; frames_ = 0; fixed_ = 0.02f; }
+  static void Reset() {
+    delta_ = 0;
+    time_ = 0;
+    realtime_ = 0;
+    frames_ = 0;
+    fixed_ = 0.02f;
+  }
 
  private:
   static inline float delta_ = 0;

@@ -81,7 +81,10 @@ class Dropdown : public Behaviour {
   Listeners<int> onValueChanged;
   int value() const { return value_; }
   void SetValue(int v, bool notify = true);
-  void ClearOptions() { options.clear(); value_ = 0; }
+  void ClearOptions() {
+    options.clear();
+    value_ = 0;
+  }
   void AddOptions(const std::vector<std::string>& opts) { options.insert(options.end(), opts.begin(), opts.end()); }
   std::string captionText() const;
   bool Choose(int index);  // as the player picks an option
@@ -112,8 +115,14 @@ class ScrollRect : public Behaviour {
   bool horizontal = false;
   float verticalNormalizedPosition = 1;  // 1 top, 0 bottom
   float horizontalNormalizedPosition = 0;
-  void ScrollToEnd() { verticalNormalizedPosition = 0; horizontalNormalizedPosition = 1; }
-  void ScrollToTop() { verticalNormalizedPosition = 1; horizontalNormalizedPosition = 0; }
+  void ScrollToEnd() {
+    verticalNormalizedPosition = 0;
+    horizontalNormalizedPosition = 1;
+  }
+  void ScrollToTop() {
+    verticalNormalizedPosition = 1;
+    horizontalNormalizedPosition = 0;
+  }
 };
 
 // Grid, vertical or horizontal layout of the node's active children.
@@ -152,7 +161,7 @@ class LayoutCursor {
   int cols_ = 1;
   int count_ = 0;
   float open_ = 0;  // vertical: where the next child starts (after the spacing)
-  float x_ = 0;     // horizontal: where the next child starts
+  float x_ = 0;  // horizontal: where the next child starts
   float height_ = 0;
 };
 
@@ -171,7 +180,10 @@ class Animator : public Behaviour {
   void SetBool(const std::string& name, bool v) { bools[name] = v; }
   bool GetBool(const std::string& name) const;
   void SetFloat(const std::string& name, float v) { floats[name] = v; }
-  void Play(const std::string& stateName, float normalized = 0) { state = stateName; normalizedTime = normalized; }
+  void Play(const std::string& stateName, float normalized = 0) {
+    state = stateName;
+    normalizedTime = normalized;
+  }
   // An animator that does not keep its state while hidden: showing it again starts the state over.
   void OnEnable() override { normalizedTime = 0; }
   void Update() override;
@@ -208,7 +220,10 @@ class Screen {
  public:
   static int width() { return w_; }
   static int height() { return h_; }
-  static void SetSize(int w, int h) { w_ = w; h_ = h; }
+  static void SetSize(int w, int h) {
+    w_ = w;
+    h_ = h;
+  }
   static int sleepTimeout() { return sleep_; }
   static void SetSleepTimeout(int v) { sleep_ = v; }
   static constexpr int NeverSleep = -1;

@@ -43,7 +43,8 @@ void GameServer::AddProtocolEndpoints() {
 
   // The server list and the switches that come with it.
   AddEndpoint(
-      std::string(kBase) + "/server_info.php", [this](const Request&) {
+      std::string(kBase) + "/server_info.php",
+      [this](const Request&) {
         Storage& db = storage();
         ordered_json list = ordered_json::array();
         for (const ServerRow& s : db.Servers())
@@ -62,7 +63,8 @@ void GameServer::AddProtocolEndpoints() {
 
   // The server check: the chosen server's state, versions, world level and upload switches.
   AddEndpoint(
-      std::string(kBase) + "/server.php", [this](const Request& req) {
+      std::string(kBase) + "/server.php",
+      [this](const Request& req) {
         Storage& db = storage();
         int32_t state = 0;
         if (const std::string* code = req.Field("server"))
@@ -84,18 +86,19 @@ void GameServer::AddProtocolEndpoints() {
   AddEndpoint(
       "/logstores/vexlog/track",
       [this](const Request& req) {
-    const std::string* api = req.Field("APIVersion");
-    if (!api || *api != "0.6.0" || req.fields.size() > kMaxTrackFields) return Reply::Text("bad request", 400);
-    ordered_json fields = ordered_json::object();
-    for (const auto& [k, v] : req.fields) {
-      if (k == "APIVersion") continue;
-      if (v.size() > kMaxTrackValue) return Reply::Text("bad request", 400);
-      fields[k] = v;
-    }
-    const std::string* type = req.Field("Type");
-    std::string text = fields.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
-    if (!storage().AddTrack({Now(), "vexlog", type ? ParseInt(*type) : 0, text})) return Reply::Text("unavailable", 503);
-    return Reply::Text("");
+        const std::string* api = req.Field("APIVersion");
+        if (!api || *api != "0.6.0" || req.fields.size() > kMaxTrackFields) return Reply::Text("bad request", 400);
+        ordered_json fields = ordered_json::object();
+        for (const auto& [k, v] : req.fields) {
+          if (k == "APIVersion") continue;
+          if (v.size() > kMaxTrackValue) return Reply::Text("bad request", 400);
+          fields[k] = v;
+        }
+        const std::string* type = req.Field("Type");
+        std::string text = fields.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+        if (!storage().AddTrack({Now(), "vexlog", type ? ParseInt(*type) : 0, text}))
+          return Reply::Text("unavailable", 503);
+        return Reply::Text("");
       },
       get);
 }

@@ -58,7 +58,8 @@ Reply Dispatch(const Endpoint& ep, const Request& in, const GameServer& server) 
     std::vector<std::string> values;
     for (const auto& name : rules.signedFields) values.push_back(in.Field(name) ? *in.Field(name) : std::string());
     const std::string* mkey = in.Field("mkey");
-    if (!mkey || !engine::Digest::EqualConstantTime(*mkey, server.Signature(values))) return Reply::Text("refused", 403);
+    if (!mkey || !engine::Digest::EqualConstantTime(*mkey, server.Signature(values)))
+      return Reply::Text("refused", 403);
   }
   return ep.handler(in);
 }
@@ -195,8 +196,8 @@ bool GameServer::Start(std::string& error) {
     lk.unlock();
 
     // A broken server answers before anything runs; a replay repeats the last answer instead.
-    bool broken = f == Fault::Error || f == Fault::Garbage || f == Fault::Oversize ||
-                  (f == Fault::Replay && !previous.empty());
+    bool broken =
+        f == Fault::Error || f == Fault::Garbage || f == Fault::Oversize || (f == Fault::Replay && !previous.empty());
     Reply out = broken ? Reply::Text("") : Dispatch(ep, in, *this);
 
     if (f == Fault::WrongAuthenticator && out.json && out.json->is_object()) {
@@ -207,7 +208,8 @@ bool GameServer::Start(std::string& error) {
         *t = s;
       }
     }
-    std::string body = out.json ? out.json->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) : out.text;
+    std::string body =
+        out.json ? out.json->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) : out.text;
     std::string type = out.json ? "application/json; charset=utf-8" : "text/plain; charset=utf-8";
     if (!broken && out.status == 200 && ep.handler) {
       lk.lock();
@@ -238,8 +240,7 @@ bool GameServer::Start(std::string& error) {
         out.status = 200;
         break;
       }
-      default:
-        break;
+      default: break;
     }
     res.status = out.status;
     if (f == Fault::Reset) {

@@ -16,26 +16,26 @@ namespace gameserver {
 
 // What the server needs to run. The ids and salts are the ones the game holds too.
 struct ServerConfig {
-  int port = 0;             // loopback port; 0 takes any free one
-  std::string dataDir;      // the database folder, created when missing
-  std::string appId;        // the 10-digit application id the game sends as "aid"
+  int port = 0;  // loopback port; 0 takes any free one
+  std::string dataDir;  // the database folder, created when missing
+  std::string appId;  // the 10-digit application id the game sends as "aid"
   std::string requestSalt;  // checks "mkey"
-  std::string replySalt;    // computes "tastws"
-  int64_t timeOffset = 0;   // seconds added to the machine clock
+  std::string replySalt;  // computes "tastws"
+  int64_t timeOffset = 0;  // seconds added to the machine clock
   int threads = 8;
 };
 
 // Ways to misbehave, for the game's tests. Every request is answered this way while it is set.
 enum class Fault {
   None,
-  Slow,                // answers after the delay
-  Hang,                // holds the request until released or the server stops
-  Reset,               // drops the connection in the middle of the reply
-  Garbage,             // status 200 with a body that is no JSON
-  Error,               // status 503
+  Slow,  // answers after the delay
+  Hang,  // holds the request until released or the server stops
+  Reset,  // drops the connection in the middle of the reply
+  Garbage,  // status 200 with a body that is no JSON
+  Error,  // status 503
   WrongAuthenticator,  // one character of "tastws" changed
-  Replay,              // the previous reply to the same path again
-  Oversize,            // a reply of oversizeBytes
+  Replay,  // the previous reply to the same path again
+  Oversize,  // a reply of oversizeBytes
 };
 
 // One request as an endpoint sees it: the decoded query and form fields (the first value of
@@ -44,7 +44,7 @@ struct Request {
   std::string method;
   std::string path;
   std::string target;  // path and query as sent
-  std::string body;    // as sent (a form body keeps its field order)
+  std::string body;  // as sent (a form body keeps its field order)
   std::map<std::string, std::string> fields;
   const std::string* Field(const std::string& name) const {
     auto it = fields.find(name);

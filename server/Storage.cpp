@@ -86,8 +86,8 @@ void Storage::Close() {
 bool Storage::Open(const std::string& file, std::string& error) {
   std::lock_guard<std::mutex> lk(mutex_);
   if (db_) return true;
-  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) !=
-      SQLITE_OK) {
+  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                      nullptr) != SQLITE_OK) {
     error = "cannot open database " + file + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory");
     sqlite3_close(db_);
     db_ = nullptr;
@@ -127,9 +127,10 @@ bool Storage::Migrate(std::string& error) {
     return false;
   }
   for (int64_t v = version; v < latest; ++v) {
-    std::string step = std::string("BEGIN;") + kMigrations[v] +
-                       (any ? "UPDATE schema_version SET version = " : "INSERT INTO schema_version (version) VALUES (") +
-                       std::to_string(v + 1) + (any ? ";" : ");") + "COMMIT;";
+    std::string step =
+        std::string("BEGIN;") + kMigrations[v] +
+        (any ? "UPDATE schema_version SET version = " : "INSERT INTO schema_version (version) VALUES (") +
+        std::to_string(v + 1) + (any ? ";" : ");") + "COMMIT;";
     if (!ExecLocked(step, error)) {
       std::string ignored;
       ExecLocked("ROLLBACK;", ignored);
@@ -172,7 +173,12 @@ bool Storage::PutServer(const ServerRow& row) {
   Stmt del(db_, "DELETE FROM servers WHERE id = ? OR code = ?;");
   if (!del.Bind(1, int64_t{row.id}).Bind(2, row.code).Done()) return false;
   Stmt s(db_, "INSERT INTO servers (id, code, name, status, state) VALUES (?, ?, ?, ?, ?);");
-  return s.Bind(1, int64_t{row.id}).Bind(2, row.code).Bind(3, row.name).Bind(4, row.status).Bind(5, int64_t{row.state}).Done();
+  return s.Bind(1, int64_t{row.id})
+      .Bind(2, row.code)
+      .Bind(3, row.name)
+      .Bind(4, row.status)
+      .Bind(5, int64_t{row.state})
+      .Done();
 }
 
 std::string Storage::Config(const std::string& name, const std::string& fallback) {

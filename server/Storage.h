@@ -15,7 +15,7 @@ struct ServerRow {
   std::string code;
   std::string name;
   std::string status;  // "enable" for a server players can choose
-  int32_t state = 0;   // reported by the server check
+  int32_t state = 0;  // reported by the server check
 };
 
 // One tracking record as the log service received it.

@@ -187,8 +187,7 @@ int RunInteractive(const AppOptions& opts) {
     if (port < 0) {
       engine::Log::Warn("web: no page: " + error);
       std::cerr << "idlerpg: no page: " << error << "\n";
-    }
-    else std::cerr << "idlerpg: the page is at http://127.0.0.1:" << port << "/\n";
+    } else std::cerr << "idlerpg: the page is at http://127.0.0.1:" << port << "/\n";
   }
   int code = Terminal::Run(opts.fps);
   WebServer::Stop();

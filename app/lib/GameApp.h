@@ -10,14 +10,14 @@ struct AppOptions {
   std::string dataDir;
   std::string saveDir;
   std::vector<std::string> settingsFiles;  // --settings FILE, merged in order
-  std::vector<std::string> settingsArgs;   // --set key=value
+  std::vector<std::string> settingsArgs;  // --set key=value
   bool verbose = false;  // the log lines also on standard error
-  bool seeded = false;   // --seed N: the game's random draws repeat from run to run
+  bool seeded = false;  // --seed N: the game's random draws repeat from run to run
   uint64_t seed = 0;
   bool help = false;
   bool checkData = false;
   std::string checkDataDir;  // --check-data DIR: the data folder whose tables are checked
-  int webPort = -1;          // --web PORT: the browser view on 127.0.0.1:PORT (0: a free one); -1 off
+  int webPort = -1;  // --web PORT: the browser view on 127.0.0.1:PORT (0: a free one); -1 off
 };
 
 namespace GameApp {

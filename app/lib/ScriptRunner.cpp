@@ -213,8 +213,8 @@ engine::Behaviour* ScriptRunner::Press(const std::string& step, UiScreen::Contro
       return nullptr;
     }
     if (index == 0 && matches.size() > 1) {
-      error = what + std::to_string(matches.size()) + " " + kindName + "s match; add #N to pick one:" +
-              ListMatches(matches);
+      error = what + std::to_string(matches.size()) + " " + kindName +
+              "s match; add #N to pick one:" + ListMatches(matches);
       return nullptr;
     }
     target = matches[index == 0 ? 0 : index - 1];
@@ -524,7 +524,8 @@ int ScriptRunner::Run(std::istream& script, std::ostream& out, std::ostream& err
     if (!RunLine(line, out, error)) {
       if (engine::StopSignals::Pending()) return 0;
       err << name << ":" << no << ": " << error << "\n";
-      static const char* screenSteps[] = {"expect", "absent", "until", "shows", "click", "refused", "toggle", "choose", "type"};
+      static const char* screenSteps[] = {"expect",  "absent", "until",  "shows", "click",
+                                          "refused", "toggle", "choose", "type"};
       if (std::any_of(std::begin(screenSteps), std::end(screenSteps),
                       [&](const char* s) { return error.rfind(s, 0) == 0; })) {
         err << "--- visible UI\n";

@@ -69,8 +69,8 @@ std::string ColourEscape(std::string_view v) {
     return "\x1b[38;2;" + std::to_string(rgb[0]) + ";" + std::to_string(rgb[1]) + ";" + std::to_string(rgb[2]) + "m";
   }
   static const std::pair<std::string_view, const char*> names[] = {
-      {"red", "\x1b[31m"},     {"green", "\x1b[32m"}, {"yellow", "\x1b[33m"}, {"blue", "\x1b[34m"},
-      {"magenta", "\x1b[35m"}, {"purple", "\x1b[35m"}, {"cyan", "\x1b[36m"},  {"orange", "\x1b[38;2;255;165;0m"}};
+      {"red", "\x1b[31m"},     {"green", "\x1b[32m"},  {"yellow", "\x1b[33m"}, {"blue", "\x1b[34m"},
+      {"magenta", "\x1b[35m"}, {"purple", "\x1b[35m"}, {"cyan", "\x1b[36m"},   {"orange", "\x1b[38;2;255;165;0m"}};
   for (auto& [name, esc] : names)
     if (v == name) return esc;
   return "\x1b[39m";
@@ -102,7 +102,9 @@ using Control = UiScreen::Control;
 std::string Bar(float fill, bool colour) {
   constexpr int kCells = 20;
   int full = std::clamp(static_cast<int>(std::lround(fill * kCells)), 0, kCells);
-  if (!colour) return "[" + std::string(static_cast<size_t>(full), '#') + std::string(static_cast<size_t>(kCells - full), '-') + "]";
+  if (!colour)
+    return "[" + std::string(static_cast<size_t>(full), '#') + std::string(static_cast<size_t>(kCells - full), '-') +
+           "]";
   std::string s;
   for (int i = 0; i < kCells; ++i) s += i < full ? "█" : "░";
   return s;
@@ -224,7 +226,8 @@ std::vector<std::string> ScreenLines(const UiScreen& s, bool colour, std::vector
   constexpr int kMaxName = 44;
   int nameWidth = 0;
   for (auto& r : rows)
-    if (!consumed[r.first]) nameWidth = std::max(nameWidth, engine::Text::DisplayWidth(s.RelativeLabel(s.entries[r.first])));
+    if (!consumed[r.first])
+      nameWidth = std::max(nameWidth, engine::Text::DisplayWidth(s.RelativeLabel(s.entries[r.first])));
   nameWidth = std::min(nameWidth, kMaxName);
   const std::string dim = colour ? "\x1b[2m" : "", bright = colour ? "\x1b[1m" : "", reset = colour ? "\x1b[0m" : "";
   const std::string indent(static_cast<size_t>(numWidth + 1 + nameWidth + 2), ' ');
@@ -238,7 +241,8 @@ std::vector<std::string> ScreenLines(const UiScreen& s, bool colour, std::vector
       window = e.window;
       if (!out.empty()) out.push_back("");
       const auto& w = s.windows[window];
-      out.push_back(bright + "== " + w.label + reset + (w.covered ? dim + " (covered by " + w.coveredBy + ")" + reset : ""));
+      out.push_back(bright + "== " + w.label + reset +
+                    (w.covered ? dim + " (covered by " + w.coveredBy + ")" + reset : ""));
     }
     const bool covered = s.windows[window].covered;
     std::string num(static_cast<size_t>(numWidth), ' ');

@@ -16,10 +16,10 @@ struct UiScreen {
   enum class Control { None, Button, Toggle, Dropdown, Input };
 
   struct Window {
-    std::string path;   // from the canvas: "menuLayer/InventoryPanel"
+    std::string path;  // from the canvas: "menuLayer/InventoryPanel"
     std::string label;  // the path with "#N" when several open windows share it
     engine::NodeRef node;
-    bool covered = false;   // everything of it under a window above
+    bool covered = false;  // everything of it under a window above
     std::string coveredBy;  // that window's label
   };
 
@@ -27,18 +27,18 @@ struct UiScreen {
     enum class Kind { Text, Value, Bar, Control };
     Kind kind = Kind::Text;
     size_t window = 0;  // index into windows
-    std::string path;   // from the canvas, without index
+    std::string path;  // from the canvas, without index
     std::string label;  // the path with "#N" where several listed nodes share it (screen order)
-    std::string text;   // rich text: the text, the description, the bar's text, the input's text
+    std::string text;  // rich text: the text, the description, the bar's text, the input's text
     std::string caption;  // a plain control: the first text below it (tags kept)
     engine::NodeRef node;
     Control control = Control::None;
     bool cell = false;  // a control with a description
     bool interactable = true;
-    bool on = false;                   // toggle
-    int value = 0;                     // dropdown
+    bool on = false;  // toggle
+    int value = 0;  // dropdown
     std::vector<std::string> options;  // dropdown
-    float fill = 0;                    // bar, 0 to 1
+    float fill = 0;  // bar, 0 to 1
     bool emptyCell() const { return cell && text.empty(); }
   };
 

@@ -33,21 +33,25 @@ int Channel(float v) { return std::isfinite(v) ? static_cast<int>(std::lround(st
 // Canvas units to two decimals: small messages, no NaN or infinity in the JSON.
 double Round(float v) { return std::isfinite(v) ? std::nearbyint(static_cast<double>(v) * 100) / 100 : 0; }
 
-json RectJson(const engine::Rect& r) { return json::array({Round(r.xMin), Round(r.yMin), Round(r.xMax), Round(r.yMax)}); }
+json RectJson(const engine::Rect& r) {
+  return json::array({Round(r.xMin), Round(r.yMin), Round(r.xMax), Round(r.yMax)});
+}
 
 // "#rgb", "#rrggbb", "#rrggbbaa", quoted or not, or one of the named colours the texts use.
 bool ParseColour(std::string_view v, std::string& out) {
   if (v.size() >= 2 && (v.front() == '\'' || v.front() == '"') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
   static const std::pair<const char*, const char*> kNamed[] = {
-      {"white", "#ffffffff"}, {"black", "#000000ff"}, {"red", "#ff0000ff"},   {"green", "#00ff00ff"},
+      {"white", "#ffffffff"}, {"black", "#000000ff"},  {"red", "#ff0000ff"},    {"green", "#00ff00ff"},
       {"blue", "#0000ffff"},  {"yellow", "#ffff00ff"}, {"orange", "#ffa500ff"}, {"grey", "#808080ff"}};
   for (auto& [name, hex] : kNamed)
     if (v == name) return out = hex, true;
   if (v.empty() || v[0] != '#') return false;
   std::string_view h = v.substr(1);
-  if (!std::all_of(h.begin(), h.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) return false;
+  if (!std::all_of(h.begin(), h.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+    return false;
   std::string s(h);
-  std::transform(s.begin(), s.end(), s.begin(), [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
   if (s.size() == 3) s = {s[0], s[0], s[1], s[1], s[2], s[2]};
   if (s.size() == 6) s += "ff";
   if (s.size() != 8) return false;

@@ -57,9 +57,9 @@ struct Action {
   enum class Kind { Press, Choose, Type, Scroll };
   Kind kind = Kind::Press;
   engine::Vec2 point;  // on the reference canvas
-  int index = 0;       // choose: the option
-  std::string text;    // type: the text typed
-  float amount = 0;    // scroll: canvas units, positive scrolls the content up
+  int index = 0;  // choose: the option
+  std::string text;  // type: the text typed
+  float amount = 0;  // scroll: canvas units, positive scrolls the content up
 };
 
 inline constexpr size_t kMaxActionBytes = 4096;

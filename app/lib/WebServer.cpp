@@ -40,14 +40,14 @@ struct State {
   int port = 0;
   int service = 0;
   WebPage::Encoder encoder;  // frame thread only
-  double lastEncode = -1;    // frame thread only
+  double lastEncode = -1;  // frame thread only
 
   std::mutex m;
   std::condition_variable changed;
   std::deque<WebPage::Action> queue;
   WebPage::Updates updates;  // the latest screen, whole and as a change from the one before
-  uint64_t version = 0;      // of `updates`
-  std::string note;       // why the last action did nothing
+  uint64_t version = 0;  // of `updates`
+  std::string note;  // why the last action did nothing
   int streams = 0;
   bool stopping = false;
 };
@@ -62,7 +62,8 @@ bool Allowed(const httplib::Request& req, int port, std::string& why) {
   if (!Loopback(req.remote_addr)) return why = "peer " + req.remote_addr + " is not loopback", false;
   const std::string host = req.get_header_value("Host");
   const std::string p = ":" + std::to_string(port);
-  if (host != "127.0.0.1" + p && host != "localhost" + p) return why = "host header '" + host.substr(0, 64) + "'", false;
+  if (host != "127.0.0.1" + p && host != "localhost" + p)
+    return why = "host header '" + host.substr(0, 64) + "'", false;
   if (req.has_header("Origin")) {
     const std::string origin = req.get_header_value("Origin");
     if (origin != "http://127.0.0.1" + p && origin != "http://localhost" + p)
@@ -83,7 +84,8 @@ void Frame(State& s) {
   for (auto& a : actions) {
     std::string why = WebPage::Apply(a);
     if (!why.empty()) {
-      engine::Log::Info("web: action at (" + std::to_string(a.point.x) + ", " + std::to_string(a.point.y) + "): " + why);
+      engine::Log::Info("web: action at (" + std::to_string(a.point.x) + ", " + std::to_string(a.point.y) +
+                        "): " + why);
       note = why;
     }
   }

@@ -9,7 +9,7 @@
 class DunMysteryModel : public Singleton<DunMysteryModel> {
  public:
   std::shared_ptr<MonVo> mon;  // the prepared monster of the next fight
-  int32_t dunLevel = 0;        // floors cleared; the next floor is dunLevel + 1
+  int32_t dunLevel = 0;  // floors cleared; the next floor is dunLevel + 1
 
   // A won fight on its map, before the fight returns to the previous map.
   void BattleWin() {}

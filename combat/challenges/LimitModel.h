@@ -9,7 +9,7 @@
 class LimitModel : public Singleton<LimitModel> {
  public:
   std::shared_ptr<MonVo> mon;  // the prepared monster of the next fight
-  int32_t limitLevel = 1;      // the level to fight next
+  int32_t limitLevel = 1;  // the level to fight next
 
   // A won fight on its map, before the fight returns to the previous map.
   void BattleWin() {}

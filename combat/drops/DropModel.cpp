@@ -18,7 +18,8 @@ namespace {
 
 // A uniform index in [0, n) for n > 0; a source that strays outside stays inside the range.
 size_t DrawIndex(size_t n) {
-  const int32_t hi = static_cast<int32_t>(std::min<size_t>(n, static_cast<size_t>(std::numeric_limits<int32_t>::max())));
+  const int32_t hi =
+      static_cast<int32_t>(std::min<size_t>(n, static_cast<size_t>(std::numeric_limits<int32_t>::max())));
   return static_cast<size_t>(std::clamp(engine::Random::Range(0, hi), 0, hi - 1));
 }
 
@@ -65,10 +66,8 @@ MixList DropModel::EliteDrop(int32_t monid, int32_t level) {
   MixList loot{DropEquip(2, level)};
   if (level > 5) loot.push_back(DropEquip(2, level));
   const int32_t goods = MonModel::GetBasic(monid)->drop;
-  if (goods > 0)
-    loot.push_back(GoodsEntry(goods, 1));
-  else if (level > 10)
-    loot.push_back(DropEquip(2, level));
+  if (goods > 0) loot.push_back(GoodsEntry(goods, 1));
+  else if (level > 10) loot.push_back(DropEquip(2, level));
   return loot;
 }
 
@@ -102,14 +101,10 @@ std::shared_ptr<MixVo> DropModel::DropEquip(int32_t type, int32_t level) {
   int32_t color = 3;
   if (type != 2 && type != 3) {
     const int32_t r = engine::Random::Range(0, 10000);
-    if (level >= 10 && r > 9000)
-      color = 3;
-    else if (level >= 5 && r > 5000)
-      color = 2;
-    else if (r > 2500)
-      color = 1;
-    else
-      color = 0;
+    if (level >= 10 && r > 9000) color = 3;
+    else if (level >= 5 && r > 5000) color = 2;
+    else if (r > 2500) color = 1;
+    else color = 0;
   }
   return MakeEquip(row.typeid_, color);
 }
@@ -121,7 +116,8 @@ std::optional<int32_t> DropModel::DrawGroupId(int32_t bossid) {
     if (row) sum += row->rand;
   if (sum <= 0) return std::nullopt;
   // A draw range beyond 32 bits is cut at its end.
-  const int32_t a = engine::Random::Range(0, static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max())));
+  const int32_t a =
+      engine::Random::Range(0, static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max())));
   int64_t total = 0;
   for (const auto& row : rows) {
     if (!row) continue;

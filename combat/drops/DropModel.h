@@ -28,7 +28,7 @@ class DropModel : public Singleton<DropModel> {
   });
 
   std::vector<Row<Base_equip>> equips;  // the equipment table in table order, taken at construction
-  MixList list;                         // the loot bag, in the order the loot arrived
+  MixList list;  // the loot bag, in the order the loot arrived
 
   // At login: the day stamp on the one-second timer, and the (empty) level-up handler.
   void Init();

@@ -28,26 +28,22 @@ typename List::value_type Roll(const List& entries, Weight weight) {
 }  // namespace
 
 std::shared_ptr<SkillVo> BattleUnit::UseSkill() const {
-  auto skill = Roll(skills, [](const SkillVo& s) {
-    return int64_t{s.basic ? s.basic->rand : 0} + (s.data ? s.data->ur : 0);
-  });
+  auto skill =
+      Roll(skills, [](const SkillVo& s) { return int64_t{s.basic ? s.basic->rand : 0} + (s.data ? s.data->ur : 0); });
   return skill ? skill : std::make_shared<SkillVo>(0, 0);
 }
 
 std::shared_ptr<TalentVo> BattleUnit::UseTalent() const {
-  auto talent = Roll(talents, [](const TalentVo& t) {
-    return int64_t{t.basic ? t.basic->rand : 0} + (t.data ? t.data->ur : 0);
-  });
+  auto talent =
+      Roll(talents, [](const TalentVo& t) { return int64_t{t.basic ? t.basic->rand : 0} + (t.data ? t.data->ur : 0); });
   return talent ? talent : std::make_shared<TalentVo>(0, 0);
 }
 
 int64_t BattleUnit::Res_hp() {
   res_cd = 0;
   int64_t step;
-  if (fightmath::Wide{hp} + hp_res > mhp)
-    step = fightmath::Sub(mhp, hp);
-  else
-    step = curse > 0 ? hp_res / 2 : hp_res;
+  if (fightmath::Wide{hp} + hp_res > mhp) step = fightmath::Sub(mhp, hp);
+  else step = curse > 0 ? hp_res / 2 : hp_res;
   hp = fightmath::Add(hp, step);
   return step;
 }

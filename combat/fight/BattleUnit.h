@@ -16,23 +16,23 @@
 class BattleUnit : public BasePro {
  public:
   JXEventType<int64_t> Event_HpChange;  // raised once by EndBattle with the final hit points
-  int32_t id = 0;       // monster id; 0 for a hero
-  int32_t index = 0;    // slot number in a team battle
-  int32_t pos = 0;      // place on the team-battle stage
+  int32_t id = 0;  // monster id; 0 for a hero
+  int32_t index = 0;  // slot number in a team battle
+  int32_t pos = 0;  // place on the team-battle stage
   int32_t teamPos = 0;  // the hero's team position
-  int32_t kind = 0;     // 1 the player's hero, 2 a monster, 3 another player's hero
-  int32_t type = 0;     // the monster row's type; 0 for heroes
+  int32_t kind = 0;  // 1 the player's hero, 2 a monster, 3 another player's hero
+  int32_t type = 0;  // the monster row's type; 0 for heroes
   int64_t hp = 0;
   std::string name;
   TEAM_TYPE team_group{};
   std::string assetsdata;
   std::string skin;
   int32_t level = 0;
-  int64_t exp = 0;    // what killing this unit is worth
+  int64_t exp = 0;  // what killing this unit is worth
   int64_t power = 0;
   SkillList skills;
   TalentList talents;
-  BasePro basicAtt;   // own stats without buffs
+  BasePro basicAtt;  // own stats without buffs
   BuffList bufflist;
   int32_t res_cd = 0;  // seconds counted towards the next regeneration step
 

@@ -14,10 +14,8 @@ void BuffList::AddBuff(const std::shared_ptr<TalentVo>& talent) {
   std::shared_ptr<BuffVo> buff = TalentModel::CoverBuffVo(talent);
   if (!buff) return;
   auto same = std::find_if(list.begin(), list.end(), [&](const auto& b) { return b->id == buff->id; });
-  if (same != list.end())
-    (*same)->turns = buff->turns;
-  else
-    list.push_back(std::move(buff));
+  if (same != list.end()) (*same)->turns = buff->turns;
+  else list.push_back(std::move(buff));
   Calculate();
 }
 

@@ -18,7 +18,7 @@ class BuffVo : public BasePro {
   int32_t icon = 0;
   BUFF_TYPE buffType{};  // 0 when not set
   Row<Base_talent> basic;  // the talent row of id; an empty row when the id is missing
-  int32_t turns = 0;       // turns left
+  int32_t turns = 0;  // turns left
 
   // A buff of the talent id with its row; every other field 0 or empty.
   explicit BuffVo(int32_t id);

@@ -8,10 +8,10 @@ enum class ActionType : int32_t { Move = 0, Stand = 1 };
 
 // The outcome of one attack of the one-on-one fight.
 struct DemageVo {
-  int32_t skillid = 0;       // the skill used; 0 for none
-  int32_t talentid = 0;      // the talent that fired; 0 for none
+  int32_t skillid = 0;  // the skill used; 0 for none
+  int32_t talentid = 0;  // the talent that fired; 0 for none
   int32_t talenttarget = 0;  // whom its buff went to: 1 the defender, 2 the attacker; 0 for none
-  int64_t demage = 0;        // hit points taken from the defender
+  int64_t demage = 0;  // hit points taken from the defender
   HurtType type = HurtType::AddHp;
   ActionType atype = ActionType::Move;
 };

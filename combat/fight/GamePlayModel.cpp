@@ -293,10 +293,8 @@ void GamePlayModel::MonsterDie(const Unit& unit) {
   // 3, 4. Experience and the message.
   const int32_t exp = KillExp(*unit);
   std::string msg;
-  if (exp > 0)
-    msg = "获得：" + std::to_string(exp) + "经验" + lootText + "。";
-  else if (!lootText.empty())
-    msg = "获得：" + lootText + "。";
+  if (exp > 0) msg = "获得：" + std::to_string(exp) + "经验" + lootText + "。";
+  else if (!lootText.empty()) msg = "获得：" + lootText + "。";
   event_updateMsg.Invoke(msg);
   // 5. The hero's experience, also 0.
   if (const std::shared_ptr<HeroVo> data = HeroModel::Ist().data) data->AddExp(exp);

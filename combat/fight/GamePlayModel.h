@@ -24,14 +24,14 @@ class GamePlayModel : public Singleton<GamePlayModel> {
  public:
   using Unit = std::shared_ptr<BattleUnit>;
 
-  static inline JXEventType<> event_monster_reborn;      // a new monster fighter is in place
+  static inline JXEventType<> event_monster_reborn;  // a new monster fighter is in place
   static inline JXEventType<std::string> event_updateMsg;  // a line for the fight's message line
-  static inline JXEventType<Unit, int64_t> event_mhp;      // the hero's maximum changed (new value)
-  static inline JXEventType<Unit> event_kill_mon;          // a monster was killed
-  static inline JXEventType<Unit, int64_t> event_hp_res;   // hit points restored (amount)
-  static inline JXEventType<bool> event_battle_over;       // a battle ended; true when the hero won
-  static inline JXEventType<> event_hero_reborn;           // the revived hero is refilled
-  static inline int32_t hero_atk_num = 0;                  // hero attacks since the last upload
+  static inline JXEventType<Unit, int64_t> event_mhp;  // the hero's maximum changed (new value)
+  static inline JXEventType<Unit> event_kill_mon;  // a monster was killed
+  static inline JXEventType<Unit, int64_t> event_hp_res;  // hit points restored (amount)
+  static inline JXEventType<bool> event_battle_over;  // a battle ended; true when the hero won
+  static inline JXEventType<> event_hero_reborn;  // the revived hero is refilled
+  static inline int32_t hero_atk_num = 0;  // hero attacks since the last upload
   // Between tests (test support only): the static values above as at start-up.
   static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
     event_monster_reborn.Clear();
@@ -47,8 +47,8 @@ class GamePlayModel : public Singleton<GamePlayModel> {
   Unit mon;  // an empty fighter (0 hit points) until the first monster
   PLAY_STATE state = PLAY_STATE::stop;
   std::shared_ptr<Timer> monTimer;  // the pending start of the next fight or the next monster
-  int32_t multiple = 1;             // speed factor, 1 or 2, written by the battle screen
-  bool on_challenge = false;        // a stage challenge is running
+  int32_t multiple = 1;  // speed factor, 1 or 2, written by the battle screen
+  bool on_challenge = false;  // a stage challenge is running
 
   // Rebuilds the hero fighter from the hero; runs on every hero update.
   void HeroChange();

@@ -11,7 +11,7 @@ class RandomList {
   static constexpr std::array<float, 11> defaultList = {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f,
                                                         0.6f, 0.7f, 0.8f, 0.9f, 1.0f};
   std::optional<std::vector<float>> randList;  // the replay list; none by default
-  int32_t index = 0;                           // next position in the replay list
+  int32_t index = 0;  // next position in the replay list
 
   RandomList() = default;
   explicit RandomList(std::optional<std::vector<float>> list) : randList(std::move(list)) {}

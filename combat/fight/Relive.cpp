@@ -27,7 +27,9 @@ void Relive::Bind(engine::Binder& b) {
   b.Bind("yesBtn", yesBtn);
 }
 
-void Relive::Awake() { yesBtn->onClick.AddListener([this] { OnClickYes(); }); }
+void Relive::Awake() {
+  yesBtn->onClick.AddListener([this] { OnClickYes(); });
+}
 
 void Relive::OnEnable() {
   auto timer = TimerModel::Ist().Timer(1000);
@@ -59,10 +61,8 @@ void Relive::Refresh() { msg->text = content + "\n" + std::to_string(count) + "ç
 
 void Relive::OnTimer() {
   --count;
-  if (count <= 0)
-    OnClickYes();
-  else
-    Refresh();
+  if (count <= 0) OnClickYes();
+  else Refresh();
 }
 
 void Relive::OnClickYes() {

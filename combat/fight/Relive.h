@@ -42,7 +42,7 @@ class Relive : public engine::Behaviour, public engine::Bindable {
   engine::Text* btnLable1 = nullptr;
   engine::Button* yesBtn = nullptr;
   std::string content;  // shown above the countdown
-  int32_t count = 0;    // seconds left
+  int32_t count = 0;  // seconds left
 
   // Fills and shows the window (created on first use on the window layer).
   static void Show(const std::string& text, const std::string& label);

@@ -21,7 +21,9 @@ void DailyItem::Bind(engine::Binder& b) {
   b.Value("index", index);
 }
 
-void DailyItem::Awake() { btn->onClick.AddListener([this] { OnClick(); }); }
+void DailyItem::Awake() {
+  btn->onClick.AddListener([this] { OnClick(); });
+}
 
 void DailyItem::SetData(int32_t idx) {
   index = idx;

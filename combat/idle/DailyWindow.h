@@ -10,7 +10,7 @@ class DailyItem : public engine::Behaviour, public engine::Bindable {
  public:
   engine::Node* claimed = nullptr;
   engine::Node* unclaimed = nullptr;
-  engine::Text* numTxt = nullptr;   // the reward and the time it needs
+  engine::Text* numTxt = nullptr;  // the reward and the time it needs
   engine::Button* btn = nullptr;
   int index = 0;
 

@@ -34,8 +34,7 @@ void GuajiManager::CheckOffReward() {
 }
 
 void GuajiManager::OpenOfflineWindow() {
-  ResourceManager::Ist().OpenWindow(offlineWindow, kOfflineTemplate,
-                                    Main::Ist() ? Main::Ist()->winLayer : nullptr);
+  ResourceManager::Ist().OpenWindow(offlineWindow, kOfflineTemplate, Main::Ist() ? Main::Ist()->winLayer : nullptr);
 }
 
 void GuajiManager::CloseOfflineWindow() {
@@ -43,6 +42,5 @@ void GuajiManager::CloseOfflineWindow() {
 }
 
 void GuajiManager::OpenDailyWindow() {
-  ResourceManager::Ist().OpenWindow(dailyWindow, kDailyTemplate,
-                                    Main::Ist() ? Main::Ist()->winLayer : nullptr);
+  ResourceManager::Ist().OpenWindow(dailyWindow, kDailyTemplate, Main::Ist() ? Main::Ist()->winLayer : nullptr);
 }

@@ -106,7 +106,9 @@ std::shared_ptr<MixVo> GuajiModel::BattleReward(const Base_map& map) {
     int32_t lo = row[2], hi = row[3];
     int32_t num = lo;
     // Both ends included; a row whose least exceeds its most gives its least.
-    if (hi > lo) num = hi == std::numeric_limits<int32_t>::max() ? engine::Random::Range(lo, hi) : engine::Random::Range(lo, hi + 1);
+    if (hi > lo)
+      num =
+          hi == std::numeric_limits<int32_t>::max() ? engine::Random::Range(lo, hi) : engine::Random::Range(lo, hi + 1);
     return std::make_shared<MixVo>(nullptr, std::make_shared<GoodsVo>(row[1], num));
   }
   return nullptr;

@@ -39,11 +39,11 @@ class GuajiModel : public Singleton<GuajiModel> {
   static constexpr int32_t spec_goods = 908;
 
   static inline JXEventType<> event_update;  // a claim or a new day
-  static inline int32_t lastTime = 0;        // server second up to which time has been accounted
-  static inline int32_t totaltime = 0;       // offline seconds in offlinelist since the last claim
-  static inline int32_t ts = 0;              // day stamp of the online-time counters
-  static inline int32_t dailytime = 0;       // seconds in game today
-  static inline int32_t dailyreward = 0;     // online-time rows claimed today: the next row
+  static inline int32_t lastTime = 0;  // server second up to which time has been accounted
+  static inline int32_t totaltime = 0;  // offline seconds in offlinelist since the last claim
+  static inline int32_t ts = 0;  // day stamp of the online-time counters
+  static inline int32_t dailytime = 0;  // seconds in game today
+  static inline int32_t dailyreward = 0;  // online-time rows claimed today: the next row
   // Between tests (test support only): the static values above as at start-up.
   static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
     event_update.Clear();
@@ -51,7 +51,7 @@ class GuajiModel : public Singleton<GuajiModel> {
   });
 
   MixList offlinelist;  // offline rewards waiting to be claimed, one stack per goods id
-  int32_t exp_cd = 0;   // seconds towards the next idle tick
+  int32_t exp_cd = 0;  // seconds towards the next idle tick
 
   // lastTime = now when it is 0; the idle tick joins the shared one-second timer (once).
   void Init();

@@ -17,18 +17,18 @@ class BattleUnit;
 class MapModel : public Singleton<MapModel> {
  public:
   static constexpr int32_t FIRST_MAP_ID = 101;  // the first stage
-  static constexpr int32_t MAX_MAP_ID = 300;    // the last stage
-  static constexpr int32_t MAX_MIN_LV = 60;   // a boss this far below the hero no longer counts
+  static constexpr int32_t MAX_MAP_ID = 300;  // the last stage
+  static constexpr int32_t MAX_MIN_LV = 60;  // a boss this far below the hero no longer counts
 
-  static inline JXEventType<> event_change;                         // the current map changed
+  static inline JXEventType<> event_change;  // the current map changed
   static inline JXEventType<std::shared_ptr<MapVo>> event_updateVo;  // one map's state changed
-  static inline JXEventType<> event_updateList;                     // the list was replaced
-  static inline JXEventType<int32_t> event_newmap;                  // number of new normal maps
-  static inline JXEventType<int32_t> event_bossCome;                // number of bosses present
+  static inline JXEventType<> event_updateList;  // the list was replaced
+  static inline JXEventType<int32_t> event_newmap;  // number of new normal maps
+  static inline JXEventType<int32_t> event_bossCome;  // number of bosses present
 
   static inline int32_t default_id = FIRST_MAP_ID;  // the map entered at game start; a load sets the saved stage
-  static inline int32_t auto_id = FIRST_MAP_ID;     // the highest stage reached by challenges
-  static inline int32_t boss_id = 0;       // kept in the save; nothing else uses it
+  static inline int32_t auto_id = FIRST_MAP_ID;  // the highest stage reached by challenges
+  static inline int32_t boss_id = 0;  // kept in the save; nothing else uses it
   // Between tests (test support only): the static values above as at start-up.
   static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
     event_change.Clear();
@@ -41,7 +41,7 @@ class MapModel : public Singleton<MapModel> {
   });
 
   std::shared_ptr<MapVo> currentVo;  // none before the first entry
-  int32_t back_id = 0;               // the last normal map entered
+  int32_t back_id = 0;  // the last normal map entered
   std::vector<std::shared_ptr<MapVo>> list;  // one per map row, in table order
 
   // At login: unlocks on level-ups, registers boss kills, and checks boss respawns every second.

@@ -23,10 +23,10 @@ class MapVo {
  public:
   int32_t id = 0;
   int32_t isActive = 0;  // 1 once the hero's level has reached the map's level
-  bool isNew = false;    // unlocked by a level-up and not yet entered
-  Row<Base_map> basic;   // the map row of id; an empty row when the table has none
-  int32_t ftime = 0;     // server second from which the map's boss may come back
-  int32_t pass = 0;      // 1 once the map's boss has been killed
+  bool isNew = false;  // unlocked by a level-up and not yet entered
+  Row<Base_map> basic;  // the map row of id; an empty row when the table has none
+  int32_t ftime = 0;  // server second from which the map's boss may come back
+  int32_t pass = 0;  // 1 once the map's boss has been killed
   int32_t bossState = 0;  // 1 while the map's boss is present
 
   explicit MapVo(int32_t mapId) { Config(mapId); }

@@ -30,19 +30,13 @@ void DamageNumberShow::Update() {
 engine::Color DamageNumberShow::ColorOf(HurtType type) {
   switch (type) {
     case HurtType::AddHp:
-    case HurtType::MagicCrit:
-      return {0, 1, 0, 1};
-    case HurtType::MagicHurt:
-      return {0, 0, 1, 1};
-    case HurtType::Crit:
-      return {1, 0, 1, 1};
-    case HurtType::Miss:
-      return {1, 0.92f, 0.016f, 1};
-    case HurtType::Drug:
-      return {0, 1, 1, 1};
+    case HurtType::MagicCrit: return {0, 1, 0, 1};
+    case HurtType::MagicHurt: return {0, 0, 1, 1};
+    case HurtType::Crit: return {1, 0, 1, 1};
+    case HurtType::Miss: return {1, 0.92f, 0.016f, 1};
+    case HurtType::Drug: return {0, 1, 1, 1};
     case HurtType::Hurt:
-    default:
-      return {1, 0, 0, 1};
+    default: return {1, 0, 0, 1};
   }
 }
 

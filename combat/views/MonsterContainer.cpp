@@ -43,12 +43,8 @@ void MonsterContainer::ActChange(MTYPE ac) {
       role->AddAnimation(0, "Idle", true, 0);
       curState = MTYPE::stand;
       break;
-    case MTYPE::die:
-      role->SetAnimation(0, "Dead", false);
-      break;
-    default:
-      role->SetAnimation(0, "Idle", true);
-      break;
+    case MTYPE::die: role->SetAnimation(0, "Dead", false); break;
+    default: role->SetAnimation(0, "Idle", true); break;
   }
 }
 

@@ -64,7 +64,8 @@ void UICharacter::SetName(const std::string& txt) {
 std::string UICharacter::MonsterName(const BattleUnit& vo) {
   if (vo.type == 4) return "<color='#FF7FF0'>" + vo.name + "</color>";
   if (vo.type == 5) return "<color='#FF0000'>" + vo.name + "</color>";
-  std::string prefix = vo.type == 2 ? "<color='#ff00ff'>LV" : (vo.type == 3 ? "<color='#FF6600'>LV" : "<color='#FFFFFF'>LV");
+  std::string prefix =
+      vo.type == 2 ? "<color='#ff00ff'>LV" : (vo.type == 3 ? "<color='#FF6600'>LV" : "<color='#FFFFFF'>LV");
   return prefix + std::to_string(vo.level) + " " + vo.name + "</color>";
 }
 

@@ -47,7 +47,7 @@ class UICharacter : public engine::Behaviour, public engine::Bindable {
   float initX = 0;
   float initY = 0;
   engine::Node* hpObj = nullptr;  // the child "Hp"
-  float roleHihgt = 0;            // the local y of "Hp"
+  float roleHihgt = 0;  // the local y of "Hp"
   std::vector<ObjectVo> buffIdList;
   int64_t _hp = 1;
 

@@ -87,10 +87,8 @@ void UIGamePlay::HeroAttack() {
   mon->HpChange(gp.mon->hp);
   hero->Attack(dVo.skillid);
   if (dVo.talentid > 0) {
-    if (dVo.talenttarget == 1)
-      mon->Buff(dVo.talentid, gp.mon->bufflist.BuffIcons());
-    else if (dVo.talenttarget == 2)
-      hero->Buff(dVo.talentid, gp.hero->bufflist.BuffIcons());
+    if (dVo.talenttarget == 1) mon->Buff(dVo.talentid, gp.mon->bufflist.BuffIcons());
+    else if (dVo.talenttarget == 2) hero->Buff(dVo.talentid, gp.hero->bufflist.BuffIcons());
   } else {
     hero->Buff(dVo.talentid, gp.hero->bufflist.BuffIcons());
   }
@@ -110,10 +108,8 @@ void UIGamePlay::MonAttack() {
   mon->Attack(dVo.skillid);
   // Each view shows its own fighter's buffs: a buff on the defender is the hero's.
   if (dVo.talentid > 0) {
-    if (dVo.talenttarget == 1)
-      hero->Buff(dVo.talentid, gp.hero->bufflist.BuffIcons());
-    else if (dVo.talenttarget == 2)
-      mon->Buff(dVo.talentid, gp.mon->bufflist.BuffIcons());
+    if (dVo.talenttarget == 1) hero->Buff(dVo.talentid, gp.hero->bufflist.BuffIcons());
+    else if (dVo.talenttarget == 2) mon->Buff(dVo.talentid, gp.mon->bufflist.BuffIcons());
   } else {
     mon->Buff(dVo.talentid, gp.mon->bufflist.BuffIcons());
   }
@@ -141,27 +137,15 @@ void UIGamePlay::ChangeMap() {
   std::string title;
   bool keep = false;
   switch (type) {
-    case 4:
-      title = row.name + " 第" + std::to_string(LimitModel::Ist().limitLevel) + "关";
-      break;
-    case 5:
-      title = row.name + "(Lv." + std::to_string(DungeonModel::Ist().CurrentLevel()) + ")";
-      break;
-    case 6:
-      title = (gp.hero ? gp.hero->name : "") + " vs " + (gp.mon ? gp.mon->name : "");
-      break;
+    case 4: title = row.name + " 第" + std::to_string(LimitModel::Ist().limitLevel) + "关"; break;
+    case 5: title = row.name + "(Lv." + std::to_string(DungeonModel::Ist().CurrentLevel()) + ")"; break;
+    case 6: title = (gp.hero ? gp.hero->name : "") + " vs " + (gp.mon ? gp.mon->name : ""); break;
     case 7:
       title = row.name + " 第" + std::to_string(static_cast<int64_t>(DunMysteryModel::Ist().dunLevel) + 1) + "关";
       break;
-    case 8:
-      keep = true;
-      break;
-    case 9:
-      title = row.name + "(VIP." + std::to_string(row.level) + ")";
-      break;
-    default:
-      title = row.name + "(Lv." + std::to_string(row.level) + ")";
-      break;
+    case 8: keep = true; break;
+    case 9: title = row.name + "(VIP." + std::to_string(row.level) + ")"; break;
+    default: title = row.name + "(Lv." + std::to_string(row.level) + ")"; break;
   }
   if (!keep && passTxt) passTxt->text = title;
   if (map) {

@@ -8,9 +8,9 @@
 class AdConfigCSJ : public Singleton<AdConfigCSJ> {
  public:
   std::string appid;
-  std::string GroMorePosId;      // rewarded unit, kind CSJ_RewardAd
+  std::string GroMorePosId;  // rewarded unit, kind CSJ_RewardAd
   std::string GroMoreFullPosId;  // full-screen unit; unused
-  std::string GroMoreMPosId;     // fallback rewarded unit, kind CSJ_MRewardAd
+  std::string GroMoreMPosId;  // fallback rewarded unit, kind CSJ_MRewardAd
 
   // Initialises the SDK with the application id; adverts show on the top layer.
   void RestAppId();

@@ -47,7 +47,7 @@ class AdvertModel : public Singleton<AdvertModel> {
  public:
   JXEventType<AdPlayType> Event_LoadAdvert;  // a load of this kind is asked for
   JXEventType<AdPlayType> Event_PlayAdvert;  // the loaded unit is to be shown
-  JXEventType<> Event_AdvertOk;              // one-shot: the advert was watched
+  JXEventType<> Event_AdvertOk;  // one-shot: the advert was watched
   bool isPlaying = false;
   int32_t play_adv_cd = 0;  // load cool-down, seconds; falls below 0
   std::vector<AdPlayType> adPlanList{AdPlayType::CSJ_RewardAd};
@@ -68,7 +68,7 @@ class AdvertModel : public Singleton<AdvertModel> {
   static inline int32_t dun_mystery_num = 0;
   static inline int32_t talent_reset_num = 0;
   static inline int32_t play_raid_adv_cd = 0;  // boss raid purchase cool-down; falls below 0
-  static inline int64_t adv_ts = 0;            // day start of the last counter reset
+  static inline int64_t adv_ts = 0;  // day start of the last counter reset
   static inline int32_t lastClickTime = 0;
   // Between tests (test support only): the static values above as at start-up.
   static inline const bool resetHooked_ = engine::ResetHooks::Add([] {

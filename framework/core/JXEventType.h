@@ -59,7 +59,9 @@ class JXEventType {
     for (const Handler& h : *snap) h.fn(args...);
   }
   template <class... A>
-  void operator()(A&&... args) const { Invoke(std::forward<A>(args)...); }
+  void operator()(A&&... args) const {
+    Invoke(std::forward<A>(args)...);
+  }
 
  private:
   struct Handler {

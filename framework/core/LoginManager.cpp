@@ -57,8 +57,8 @@ void LoginManager::UseServerSaveFile() {
 
 void LoginManager::LoadGame() {
   UseServerSaveFile();
-  const std::string& name = SaveDataModel::fileName.empty() ? std::string(SaveDataModel::DEFAULT_FILE)
-                                                            : SaveDataModel::fileName;
+  const std::string& name =
+      SaveDataModel::fileName.empty() ? std::string(SaveDataModel::DEFAULT_FILE) : SaveDataModel::fileName;
   SaveDataModel::SaveFile save = SaveDataModel::FindSave(name);
   if (save.kind == SaveDataModel::SaveFile::Kind::Unreadable) {
     // There, but not readable: told like a damaged save, and never taken for a missing one.

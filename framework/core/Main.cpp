@@ -25,7 +25,7 @@ const engine::TemplatePath kMusicTemplate("Audio/Music");
 const engine::TemplatePath kSoundTemplate("Audio/Sound");
 
 constexpr float kRefWidth = 720, kRefHeight = 1280;
-}
+}  // namespace
 
 Main* Main::BuildScene(bool boot) {
   using engine::Node;
@@ -62,7 +62,8 @@ Main* Main::BuildScene(bool boot) {
 
 void Main::Awake() {
   ist_ = this;
-  engine::Node** fields[] = {&sceneLayer, &menuLayer, &playLayer, &winLayer, &msgLayer, &guideLayer, &tipLayer, &topLayer};
+  engine::Node** fields[] = {&sceneLayer, &menuLayer,  &playLayer, &winLayer,
+                             &msgLayer,   &guideLayer, &tipLayer,  &topLayer};
   for (size_t i = 0; i < kLayerNames.size(); ++i) *fields[i] = node()->Find(kLayerNames[i]);
   mask = engine::Scene::Current().FindRoot("mask");
   SetScreen();

@@ -16,8 +16,8 @@ class Main : public engine::Behaviour {
   // Builds the scene the game runs in: the "Canvas" root carrying Main, the screen mask, its
   // eight layers in order and the main camera. Returns the scene root.
   static Main* BuildScene(bool boot = false);
-  static constexpr std::array<const char*, 8> kLayerNames = {"sceneLayer", "menuLayer", "playLayer", "winLayer",
-                                                             "msgLayer",   "guideLayer", "tipLayer", "topLayer"};
+  static constexpr std::array<const char*, 8> kLayerNames = {"sceneLayer", "menuLayer",  "playLayer", "winLayer",
+                                                             "msgLayer",   "guideLayer", "tipLayer",  "topLayer"};
 
   engine::Node* sceneLayer = nullptr;
   engine::Node* menuLayer = nullptr;
@@ -38,8 +38,8 @@ class Main : public engine::Behaviour {
   engine::Node* mask = nullptr;
   ::HeroController* heroController = nullptr;  // the hero figure placed in the scene
   ::HeroController* HeroController() const { return heroController; }
-  float udate_time = 180;   // the upload countdown
-  float update_count = 0;   // run-outs since the last save-copy upload
+  float udate_time = 180;  // the upload countdown
+  float update_count = 0;  // run-outs since the last save-copy upload
 
   // Fits the screen to the 720-unit reference; a screen taller than 16:9 scales the mask.
   void SetScreen();

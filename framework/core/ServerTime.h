@@ -19,10 +19,10 @@ class ServerTime : public engine::Behaviour {
 
   static ServerTime* Ist() { return _instance; }
 
-  static inline int32_t time = 0;         // server time at its answer; 0 until then
-  static inline double localTime = 0;     // real time since start-up when `time` was taken
-  static inline bool webTime = false;     // the server has answered
-  static inline float ft = 1;             // seconds until the next request
+  static inline int32_t time = 0;  // server time at its answer; 0 until then
+  static inline double localTime = 0;  // real time since start-up when `time` was taken
+  static inline bool webTime = false;  // the server has answered
+  static inline float ft = 1;  // seconds until the next request
   // Raised when a request fails (transport failure or error status).
   static inline JXEventType<>& Event_ServerError = *new JXEventType<>();
   // Raised once, with the server time, when it is first taken.

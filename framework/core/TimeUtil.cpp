@@ -29,8 +29,8 @@ DateTime TimeUtil::CivilFromDays(int64_t days) {
 }
 
 int64_t TimeUtil::ConvertDateTimeToUtc_10(const DateTime& d) {
-  return DaysFromCivil(d.year, d.month, d.day) * 86400 + int64_t{d.hour} * 3600 + int64_t{d.minute} * 60 +
-         d.second - 28800;
+  return DaysFromCivil(d.year, d.month, d.day) * 86400 + int64_t{d.hour} * 3600 + int64_t{d.minute} * 60 + d.second -
+         28800;
 }
 
 int32_t DateTime::DayOfWeek() const {

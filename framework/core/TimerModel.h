@@ -17,9 +17,9 @@ class Timer {
   explicit Timer(int32_t ms) : ts(static_cast<float>(ms * 0.001)) {}
 
   JXEventType<> Event_Time;
-  float ts;               // period in seconds
+  float ts;  // period in seconds
   bool callback = false;  // set once the timer has fired
-  float time = 0;         // seconds accumulated towards the next firing
+  float time = 0;  // seconds accumulated towards the next firing
 
   // time += dt; once time reaches ts: time -= ts, the handlers run, callback is set.
   void Update(float dt);
@@ -65,9 +65,9 @@ class TimerModel : public Singleton<TimerModel> {
 
   // Duration texts.
   static std::string TimeShort(int64_t t);  // "1d:2", "1:2", "0:59"
-  static std::string TimeShow(int64_t t);   // "1天1小时1分1秒"
-  static std::string TimeHHMM(int64_t t);   // "25小时1分"
-  static std::string Time(int64_t t);       // "01:01:01"
+  static std::string TimeShow(int64_t t);  // "1天1小时1分1秒"
+  static std::string TimeHHMM(int64_t t);  // "25小时1分"
+  static std::string Time(int64_t t);  // "01:01:01"
 
  private:
   friend class Singleton<TimerModel>;

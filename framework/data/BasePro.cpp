@@ -28,9 +28,11 @@ void BasePro::AddValue(const BasePro* b) {
   cut_hp = keep;
 }
 
+// clang-format off
 #define IDLERPG_PTYPE_CASES(X) \
   X(atk) X(def) X(mhp) X(dge) X(hit) X(crit) X(ten) X(crit_atk) X(crit_def) X(dizzy) X(im_dizzy) \
   X(hurt_add) X(hurt_rec) X(atk_per) X(def_per) X(hp_per) X(hp_res) X(hurt_boss)
+// clang-format on
 
 int64_t BasePro::GetPro(int32_t ptype) const {
   switch (static_cast<PTYPE>(ptype)) {

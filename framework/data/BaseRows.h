@@ -55,17 +55,17 @@ IDLERPG_DECLARE_ROW(Base_goods, PlainRow, IDLERPG_COLUMNS_Base_goods)
 IDLERPG_DECLARE_ROW(Base_map, PlainRow, IDLERPG_COLUMNS_Base_map)
 
 // Monsters; skill_id_lv: [skill id, skill level].
-#define IDLERPG_COLUMNS_Base_mon(C)       \
-  C(Int, id, "id")                        \
-  C(Int, type, "type")                    \
-  C(Text, name, "name")                   \
-  C(Text, desc, "desc")                   \
-  C(Int, icon, "icon")                    \
-  C(Text, assetsdata, "assetsdata")       \
-  C(Text, skin, "skin")                   \
-  C(Int, level, "level")                  \
-  C(Int, exp, "exp")                      \
-  C(Int, drop, "drop")                    \
+#define IDLERPG_COLUMNS_Base_mon(C) \
+  C(Int, id, "id")                  \
+  C(Int, type, "type")              \
+  C(Text, name, "name")             \
+  C(Text, desc, "desc")             \
+  C(Int, icon, "icon")              \
+  C(Text, assetsdata, "assetsdata") \
+  C(Text, skin, "skin")             \
+  C(Int, level, "level")            \
+  C(Int, exp, "exp")                \
+  C(Int, drop, "drop")              \
   C(IntLists, skill_id_lv, "skill_id_lv")
 IDLERPG_DECLARE_ROW(Base_mon, BasePro, IDLERPG_COLUMNS_Base_mon)
 

@@ -24,27 +24,33 @@ const ColumnDesc* KeyColumn(const RowSchema& schema, std::string_view name, ColK
 template <class R, class K>
 TableInfo Keyed(std::string_view file, std::string_view dicName, OrderedDict<K, Row<R>>& dic,
                 std::vector<std::string_view> keys) {
-  KeyShape shape = std::is_same_v<K, PairKey> ? KeyShape::Pair
+  KeyShape shape = std::is_same_v<K, PairKey>       ? KeyShape::Pair
                    : std::is_same_v<K, std::string> ? KeyShape::Text
                                                     : KeyShape::Single;
-  TableInfo t{file, dicName, &R::Schema(), shape, keys, nullptr, [&dic] { dic.Clear(); }, [&dic] { return dic.size(); }};
+  TableInfo t{
+      file, dicName, &R::Schema(), shape, keys, nullptr, [&dic] { dic.Clear(); }, [&dic] { return dic.size(); }};
   t.fill = [&dic, keys](std::string_view text, DataReport& report) {
     const RowSchema& s = R::Schema();
     const ColumnDesc* k1 = KeyColumn(s, keys[0], std::is_same_v<K, std::string> ? ColKind::Text : ColKind::Int);
     const ColumnDesc* k2 = keys.size() > 1 ? KeyColumn(s, keys[1], ColKind::Int) : nullptr;
     if (!k1 || (std::is_same_v<K, PairKey> && !k2)) return;
-    ReadRows<R>(text, report, [&](R&& row, size_t index) {
-      K key{};
-      if constexpr (std::is_same_v<K, PairKey>) key = PairKey{IntAt(k1, &row), IntAt(k2, &row)};
-      else if constexpr (std::is_same_v<K, std::string>) key = ConfigData::GiftKey(*static_cast<const std::string*>(k1->field(&row)));
-      else key = IntAt(k1, &row);
-      if (!dic.Add(key, std::make_shared<const R>(std::move(row)))) {
-        // Gift codes are not written to the log.
-        std::string shown;
-        if constexpr (!std::is_same_v<K, std::string>) shown = " " + KeyText(key);
-        report.AddError("row " + std::to_string(index) + ": duplicate key" + shown + "; the first row with it is kept");
-      }
-    }, keys);
+    ReadRows<R>(
+        text, report,
+        [&](R&& row, size_t index) {
+          K key{};
+          if constexpr (std::is_same_v<K, PairKey>) key = PairKey{IntAt(k1, &row), IntAt(k2, &row)};
+          else if constexpr (std::is_same_v<K, std::string>)
+            key = ConfigData::GiftKey(*static_cast<const std::string*>(k1->field(&row)));
+          else key = IntAt(k1, &row);
+          if (!dic.Add(key, std::make_shared<const R>(std::move(row)))) {
+            // Gift codes are not written to the log.
+            std::string shown;
+            if constexpr (!std::is_same_v<K, std::string>) shown = " " + KeyText(key);
+            report.AddError("row " + std::to_string(index) + ": duplicate key" + shown +
+                            "; the first row with it is kept");
+          }
+        },
+        keys);
   };
   return t;
 }
@@ -53,16 +59,25 @@ TableInfo Keyed(std::string_view file, std::string_view dicName, OrderedDict<K, 
 template <class R>
 TableInfo Grouped(std::string_view file, std::string_view dicName, OrderedDict<int32_t, RowList<R>>& dic,
                   std::string_view key) {
-  TableInfo t{file, dicName, &R::Schema(), KeyShape::Grouped, {key}, nullptr, [&dic] { dic.Clear(); },
+  TableInfo t{file,
+              dicName,
+              &R::Schema(),
+              KeyShape::Grouped,
+              {key},
+              nullptr,
+              [&dic] { dic.Clear(); },
               [&dic] { return dic.size(); }};
   t.fill = [&dic, key](std::string_view text, DataReport& report) {
     const ColumnDesc* k = KeyColumn(R::Schema(), key, ColKind::Int);
     if (!k) return;
     std::string_view keys[] = {key};
-    ReadRows<R>(text, report, [&](R&& row, size_t) {
-      int32_t id = IntAt(k, &row);
-      dic.GetOrAdd(id).push_back(std::make_shared<const R>(std::move(row)));
-    }, keys);
+    ReadRows<R>(
+        text, report,
+        [&](R&& row, size_t) {
+          int32_t id = IntAt(k, &row);
+          dic.GetOrAdd(id).push_back(std::make_shared<const R>(std::move(row)));
+        },
+        keys);
   };
   return t;
 }

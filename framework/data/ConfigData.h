@@ -13,21 +13,23 @@
 #include "framework/data/RowReader.h"
 
 // A row of static data, shared by every reader and never changed after loading.
-template <class R> using Row = std::shared_ptr<const R>;
+template <class R>
+using Row = std::shared_ptr<const R>;
 // The rows of one key of a grouped table, in file order.
-template <class R> using RowList = std::vector<Row<R>>;
+template <class R>
+using RowList = std::vector<Row<R>>;
 
 // How a table's rows are keyed.
 enum class KeyShape {
-  Single,   // one int column
-  Pair,     // two int columns, an ordered pair
+  Single,  // one int column
+  Pair,  // two int columns, an ordered pair
   Grouped,  // one int column; the rows of a key are kept in a list in file order
-  Text,     // one text column, upper-cased
+  Text,  // one text column, upper-cased
 };
 
 // One static-data table: its file, its dictionary and how it is keyed and filled.
 struct TableInfo {
-  std::string_view file;        // "jx_equip.json", in the Config folder of the data folder
+  std::string_view file;  // "jx_equip.json", in the Config folder of the data folder
   std::string_view dictionary;  // "equipDic"
   const RowSchema* schema;
   KeyShape shape;

@@ -62,7 +62,9 @@ bool ConfigManager::ValidServerCode(std::string_view code) {
   return true;
 }
 
-std::string ConfigManager::ConfigPath(const std::string& file) { return ConfigData::ConfigPath(engine::Files::DataDir(), file); }
+std::string ConfigManager::ConfigPath(const std::string& file) {
+  return ConfigData::ConfigPath(engine::Files::DataDir(), file);
+}
 
 std::optional<std::string> ConfigManager::ReadTxtFile(const std::string& file) {
   return engine::Files::ReadText(ConfigPath(file));

@@ -17,9 +17,9 @@ class ConfigManager : public Singleton<ConfigManager> {
   static constexpr std::string_view CODE = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   static constexpr std::string_view CODE2 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-  static inline std::string usKey;       // device key, kept in the preferences under "usKey"
-  static inline std::string localKey;    // local key, drawn at start-up, restored from the save
-  static inline std::string pKey;        // player code "JX-XXXXX-XXXXX"
+  static inline std::string usKey;  // device key, kept in the preferences under "usKey"
+  static inline std::string localKey;  // local key, drawn at start-up, restored from the save
+  static inline std::string pKey;  // player code "JX-XXXXX-XXXXX"
   static inline std::string servercode = "default";
   static inline std::string servername;
   static inline std::string nickname;
@@ -80,8 +80,10 @@ class ConfigManager : public Singleton<ConfigManager> {
   ConfigManager();
 
   static std::string ConfigPath(const std::string& file);
-  template <class T> struct RowVector : std::false_type {};
-  template <class R> struct RowVector<std::vector<R>> : std::true_type {};
+  template <class T>
+  struct RowVector : std::false_type {};
+  template <class R>
+  struct RowVector<std::vector<R>> : std::true_type {};
 };
 
 template <class T>
@@ -113,7 +115,8 @@ std::optional<T> ConfigManager::JsonToData(std::optional<std::string_view> text,
   std::optional<T> out;
   if constexpr (RowVector<T>::value) {
     T rows;
-    ReadRows<typename T::value_type>(*text, r, [&](typename T::value_type&& row, size_t) { rows.push_back(std::move(row)); });
+    ReadRows<typename T::value_type>(*text, r,
+                                     [&](typename T::value_type&& row, size_t) { rows.push_back(std::move(row)); });
     out = std::move(rows);
   } else {
     T one{};

@@ -113,8 +113,9 @@ class RefCheck {
   bool Shape(const Place& at, std::string_view column, const std::vector<int32_t>& entry, size_t index, size_t size,
              std::string_view form) {
     if (entry.size() == size) return true;
-    Fault(at, column, "entry " + std::to_string(index) + " has " + std::to_string(entry.size()) + " numbers, not " +
-                          std::to_string(size) + " " + std::string(form));
+    Fault(at, column,
+          "entry " + std::to_string(index) + " has " + std::to_string(entry.size()) + " numbers, not " +
+              std::to_string(size) + " " + std::string(form));
     return false;
   }
   // Flat groups of three: goods id, count and an unread value.
@@ -212,8 +213,9 @@ void RefCheck::CheckEquip() {
     if (!Equip(at, "next", r.next)) return;
     const Base_equip& n = *ConfigData::GetBasic(ConfigData::equipDic, r.next);
     if (n.type != r.type)
-      Fault(at, "next", "equipment " + std::to_string(r.next) + " is slot " + std::to_string(n.type) + ", not slot " +
-                            std::to_string(r.type));
+      Fault(at, "next",
+            "equipment " + std::to_string(r.next) + " is slot " + std::to_string(n.type) + ", not slot " +
+                std::to_string(r.type));
     if (n.level <= r.level) Fault(at, "next", "equipment " + std::to_string(r.next) + " is not of a higher level");
     if (n.ora < r.ora) Fault(at, "next", "equipment " + std::to_string(r.next) + " has less black iron ore (ora)");
     // Walk the chain; it must end before it has visited more items than the table holds.
@@ -249,14 +251,14 @@ void RefCheck::CheckMaps() {
     for (int32_t m : r.mons) Monster(at, "mons", m);
     if (r.boss != 0) Monster(at, "boss", r.boss);
     GoodsRanges(at, "items", r.items, true);
-    if (r.next == 0 ||
-        (r.type == kNormalMap && r.id == MapModel::MAX_MAP_ID && r.next > MapModel::MAX_MAP_ID &&
-         !ConfigData::mapDic.ContainsKey(r.next)))
+    if (r.next == 0 || (r.type == kNormalMap && r.id == MapModel::MAX_MAP_ID && r.next > MapModel::MAX_MAP_ID &&
+                        !ConfigData::mapDic.ContainsKey(r.next)))
       return;
     if (!Map(at, "next", r.next)) return;
     const Base_map& n = *ConfigData::GetBasic(ConfigData::mapDic, r.next);
     if (r.type == kNormalMap && n.type != kNormalMap)
-      Fault(at, "next", "map " + std::to_string(r.next) + " is not a normal stage (type " + std::to_string(n.type) + ")");
+      Fault(at, "next",
+            "map " + std::to_string(r.next) + " is not a normal stage (type " + std::to_string(n.type) + ")");
     std::set<int32_t> seen{r.id};
     for (int32_t id = r.next; id != 0;) {
       if (!seen.insert(id).second) {
@@ -276,11 +278,13 @@ void RefCheck::CheckStages() {
     const Row<Base_map>* m = ConfigData::mapDic.Find(id);
     if (!m) {
       ++faults_;
-      if (faults_ <= kMaxShown) out_ << "  " << file << ": stage " << id << " is missing (the stages run from "
-                                     << MapModel::FIRST_MAP_ID << " to " << MapModel::MAX_MAP_ID << ")\n";
+      if (faults_ <= kMaxShown)
+        out_ << "  " << file << ": stage " << id << " is missing (the stages run from " << MapModel::FIRST_MAP_ID
+             << " to " << MapModel::MAX_MAP_ID << ")\n";
     } else if ((*m)->type != kNormalMap) {
       ++faults_;
-      if (faults_ <= kMaxShown) out_ << "  " << file << ": stage " << id << " is not a normal stage (type " << (*m)->type << ")\n";
+      if (faults_ <= kMaxShown)
+        out_ << "  " << file << ": stage " << id << " is not a normal stage (type " << (*m)->type << ")\n";
     }
   }
 }
@@ -317,8 +321,9 @@ void RefCheck::CheckMonsters() {
       if (!ConfigData::skillDic.ContainsKey(s[0])) {
         Fault(at, "skill_id_lv", "skill " + std::to_string(s[0]) + " is not in " + std::string(File<Base_skill>()));
       } else if (s[1] > 0 && !ConfigData::skill_upDic.ContainsKey({s[0], s[1]})) {
-        Fault(at, "skill_id_lv", "skill " + std::to_string(s[0]) + " has no level " + std::to_string(s[1]) +
-                                     " in " + std::string(File<Base_skill_up>()));
+        Fault(at, "skill_id_lv",
+              "skill " + std::to_string(s[0]) + " has no level " + std::to_string(s[1]) + " in " +
+                  std::string(File<Base_skill_up>()));
       }
     }
   });
@@ -337,12 +342,14 @@ void RefCheck::CheckSkillsAndTalents() {
   file = File<Base_skill_up>();
   EachRow<Base_skill_up>(file, [&](const Base_skill_up& r, size_t i) {
     if (!ConfigData::skillDic.ContainsKey(r.id))
-      Fault({file, i, Key2("id", r.id, "lv", r.lv)}, "id", "skill " + std::to_string(r.id) + " is not in " + std::string(File<Base_skill>()));
+      Fault({file, i, Key2("id", r.id, "lv", r.lv)}, "id",
+            "skill " + std::to_string(r.id) + " is not in " + std::string(File<Base_skill>()));
   });
   file = File<Base_talent_up>();
   EachRow<Base_talent_up>(file, [&](const Base_talent_up& r, size_t i) {
     if (!ConfigData::talentDic.ContainsKey(r.id))
-      Fault({file, i, Key2("id", r.id, "lv", r.lv)}, "id", "talent " + std::to_string(r.id) + " is not in " + std::string(File<Base_talent>()));
+      Fault({file, i, Key2("id", r.id, "lv", r.lv)}, "id",
+            "talent " + std::to_string(r.id) + " is not in " + std::string(File<Base_talent>()));
   });
 }
 
@@ -440,7 +447,8 @@ void RefCheck::CheckTasks() {
         break;
       }
       if (!seen.insert(t).second) continue;
-      if (const Row<Base_task>* n = ConfigData::taskDic.Find(t)) stack.insert(stack.end(), (*n)->next_tasks.begin(), (*n)->next_tasks.end());
+      if (const Row<Base_task>* n = ConfigData::taskDic.Find(t))
+        stack.insert(stack.end(), (*n)->next_tasks.begin(), (*n)->next_tasks.end());
     }
   });
   file = File<Base_activity_task>();
@@ -546,7 +554,8 @@ int DataCheck(const std::string& dataDir, std::ostream& out, DataCheckScope scop
       const std::string name = entry.path().filename().string();
       if (!ConfigData::FindTable(name)) strays.insert(name);
     }
-    for (const std::string& name : strays) out << ConfigData::ConfigPath(dataDir, name) << ": not a table of the game\n";
+    for (const std::string& name : strays)
+      out << ConfigData::ConfigPath(dataDir, name) << ": not a table of the game\n";
   }
 
   // References between tables mean something only when every table is there.
@@ -554,7 +563,8 @@ int DataCheck(const std::string& dataDir, std::ostream& out, DataCheckScope scop
   if (missing == 0) {
     std::ostringstream faults;
     broken = RefCheck(dataDir, faults).Run();
-    if (broken > 0) out << "references between tables: " << broken << (broken == 1 ? " fault" : " faults") << "\n" << faults.str();
+    if (broken > 0)
+      out << "references between tables: " << broken << (broken == 1 ? " fault" : " faults") << "\n" << faults.str();
   } else {
     out << "references between tables: not checked, tables are missing\n";
   }
@@ -575,7 +585,8 @@ int DataCheck(const std::string& dataDir, std::ostream& out, DataCheckScope scop
     out << reports.size() << " tables: " << good << " good, " << missing << " missing, " << faulty << " faulty, "
         << broken << (broken == 1 ? " broken reference" : " broken references");
     if (!strays.empty()) out << ", " << strays.size() << (strays.size() == 1 ? " file" : " files") << " of no table";
-    out << ", " << templateFaults.size() << (templateFaults.size() == 1 ? " template fault" : " template faults") << "\n";
+    out << ", " << templateFaults.size() << (templateFaults.size() == 1 ? " template fault" : " template faults")
+        << "\n";
   }
   return sound ? 0 : 1;
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 enum class DataCheckScope {
-  Full,     // --check-data: every table's line; columns no row type reads and files of no table are faults
+  Full,  // --check-data: every table's line; columns no row type reads and files of no table are faults
   StartUp,  // the game's start: only faults, and only of what play relies on
 };
 

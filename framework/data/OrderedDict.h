@@ -16,8 +16,14 @@ struct PairKeyHash {
   }
 };
 
-template <class K> struct DictHash { using type = std::hash<K>; };
-template <> struct DictHash<PairKey> { using type = PairKeyHash; };
+template <class K>
+struct DictHash {
+  using type = std::hash<K>;
+};
+template <>
+struct DictHash<PairKey> {
+  using type = PairKeyHash;
+};
 
 // A dictionary that iterates in insertion order. Entries are only ever added or all cleared,
 // so a pointer to a value stays valid until the next Add, GetOrAdd or Clear.

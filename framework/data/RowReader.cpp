@@ -17,7 +17,8 @@ void DataReport::AddError(std::string message) {
 void DataReport::LogFaults() const {
   std::string prefix = file.empty() ? std::string() : file + ": ";
   for (const auto& e : errors) engine::Log::Error(prefix + e);
-  if (errorCount > errors.size()) engine::Log::Error(prefix + std::to_string(errorCount - errors.size()) + " more faults");
+  if (errorCount > errors.size())
+    engine::Log::Error(prefix + std::to_string(errorCount - errors.size()) + " more faults");
 }
 
 namespace rowreader {
@@ -60,8 +61,7 @@ const char* Expected(ColKind k) {
 
 // A number written without fraction or exponent that was too large for 64 bits.
 bool IsHugeInteger(const Scalar& v) {
-  return v.type == Scalar::Float && v.text &&
-         v.text->find_first_of(".eE") == std::string::npos;
+  return v.type == Scalar::Float && v.text && v.text->find_first_of(".eE") == std::string::npos;
 }
 
 enum class IntFit { Ok, WrongType, OutOfRange };
@@ -118,9 +118,14 @@ void ClearField(const ColumnDesc& c, void* row) {
 class Handler {
  public:
   Handler(std::string_view text, const RowSchema& schema, bool array, std::span<const std::string_view> keys,
-          DataReport& report, void* row, const std::function<void(size_t)>& commit,
-          const std::function<void()>& reset)
-      : text_(text), schema_(schema), array_(array), keys_(keys), report_(report), row_(row), commit_(commit),
+          DataReport& report, void* row, const std::function<void(size_t)>& commit, const std::function<void()>& reset)
+      : text_(text),
+        schema_(schema),
+        array_(array),
+        keys_(keys),
+        report_(report),
+        row_(row),
+        commit_(commit),
         reset_(reset) {}
 
   bool null() { return OnScalar({Scalar::Null}); }
@@ -155,9 +160,7 @@ class Handler {
         if (array_) return NotATable("an object");
         BeginRow();
         return true;
-      case St::Table:
-        BeginRow();
-        return true;
+      case St::Table: BeginRow(); return true;
       case St::Cell:
         if (cur_) CellError(std::string("expected ") + Expected(cur_->kind) + ", got an object");
         Skip(St::Row);
@@ -243,8 +246,8 @@ class Handler {
       cur_ = schema_.Find(k);
       if (cur_) seen_[schema_.IndexOf(cur_)] = true;
       if (!cur_ && report_.unknownColumnsAreFaults)
-        report_.AddError((array_ ? RowName() + ", " : std::string()) + "column \"" + k + "\": " +
-                         std::string(schema_.TypeName()) + " has no such column");
+        report_.AddError((array_ ? RowName() + ", " : std::string()) + "column \"" + k +
+                         "\": " + std::string(schema_.TypeName()) + " has no such column");
       st_ = St::Cell;
     }
     return true;
@@ -369,10 +372,10 @@ class Handler {
   }
 
   void ElementError(const char* got) {
-    ElementFault(std::string("expected ") + (st_ == St::List && cur_->kind == ColKind::IntLists
-                                                 ? "an array of integers"
-                                                 : "an integer within 32 bits") +
-                 ", got " + got);
+    ElementFault(
+        std::string("expected ") +
+        (st_ == St::List && cur_->kind == ColKind::IntLists ? "an array of integers" : "an integer within 32 bits") +
+        ", got " + got);
   }
 
   // A faulty list element: one message per cell, and the whole list is dropped at its end.

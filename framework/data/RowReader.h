@@ -14,18 +14,18 @@
 struct DataReport {
   static constexpr size_t kMaxMessages = 200;
 
-  std::string file;       // the file name the messages are about
+  std::string file;  // the file name the messages are about
   // Set before reading: a column the row type does not declare is a fault (the data check);
   // otherwise such columns are skipped silently (play).
   bool unknownColumnsAreFaults = false;
   // Set before reading: a row without a column that its row type requires is a fault (the data
   // checks); otherwise the column keeps its default silently (play).
   bool missingColumnsAreFaults = false;
-  bool present = false;   // the text could be read
+  bool present = false;  // the text could be read
   std::string unreadable;  // something is there that is not read: why (a folder, a device, too large)
-  bool empty = false;     // the text was empty
+  bool empty = false;  // the text was empty
   bool complete = false;  // the text was read to its end without a syntax fault
-  size_t rows = 0;        // rows taken
+  size_t rows = 0;  // rows taken
   size_t errorCount = 0;
   std::vector<std::string> errors;  // the first kMaxMessages faults
 

@@ -10,22 +10,42 @@
 
 // What a column of a static-data row holds.
 enum class ColKind : uint8_t {
-  Int,       // a JSON integer within 32 bits
-  Int64,     // a JSON integer within 64 bits (the stat block's mhp and cut_hp)
-  Float,     // any JSON number, stored as a 32-bit float
-  Text,      // a JSON string
-  IntList,   // a JSON array of 32-bit integers
+  Int,  // a JSON integer within 32 bits
+  Int64,  // a JSON integer within 64 bits (the stat block's mhp and cut_hp)
+  Float,  // any JSON number, stored as a 32-bit float
+  Text,  // a JSON string
+  IntList,  // a JSON array of 32-bit integers
   IntLists,  // a JSON array of arrays of 32-bit integers
 };
 
-template <ColKind K> struct ColType;
-template <> struct ColType<ColKind::Int> { using type = int32_t; };
-template <> struct ColType<ColKind::Int64> { using type = int64_t; };
-template <> struct ColType<ColKind::Float> { using type = float; };
-template <> struct ColType<ColKind::Text> { using type = std::string; };
-template <> struct ColType<ColKind::IntList> { using type = std::vector<int32_t>; };
-template <> struct ColType<ColKind::IntLists> { using type = std::vector<std::vector<int32_t>>; };
-template <ColKind K> using ColType_t = typename ColType<K>::type;
+template <ColKind K>
+struct ColType;
+template <>
+struct ColType<ColKind::Int> {
+  using type = int32_t;
+};
+template <>
+struct ColType<ColKind::Int64> {
+  using type = int64_t;
+};
+template <>
+struct ColType<ColKind::Float> {
+  using type = float;
+};
+template <>
+struct ColType<ColKind::Text> {
+  using type = std::string;
+};
+template <>
+struct ColType<ColKind::IntList> {
+  using type = std::vector<int32_t>;
+};
+template <>
+struct ColType<ColKind::IntLists> {
+  using type = std::vector<std::vector<int32_t>>;
+};
+template <ColKind K>
+using ColType_t = typename ColType<K>::type;
 
 const char* ColKindName(ColKind k);
 
@@ -76,8 +96,8 @@ ColumnDesc Column(std::string_view name, Access) {
 template <class Row>
 void AppendStatColumns(std::vector<ColumnDesc>& out) {
   if constexpr (std::is_base_of_v<BasePro, Row>) {
-#define IDLERPG_STAT_COLUMN(type, fname)                                                              \
-  out.push_back(Column<(std::is_same_v<type, int64_t> ? ColKind::Int64 : ColKind::Int)>(              \
+#define IDLERPG_STAT_COLUMN(type, fname)                                                 \
+  out.push_back(Column<(std::is_same_v<type, int64_t> ? ColKind::Int64 : ColKind::Int)>( \
       #fname, [](void* r) { return &static_cast<BasePro*>(static_cast<Row*>(r))->fname; }));
     IDLERPG_BASEPRO_FIELDS(IDLERPG_STAT_COLUMN)
 #undef IDLERPG_STAT_COLUMN
@@ -100,18 +120,18 @@ void AppendStatColumns(std::vector<ColumnDesc>& out) {
 
 // Defines the schema of a row type declared with IDLERPG_DECLARE_ROW (in one source file). The
 // names after the column list are its unread columns.
-#define IDLERPG_DEFINE_ROW(Type, COLUMNS, ...)                                                   \
-  const RowSchema& Type::Schema() {                                                             \
-    static const RowSchema* schema = [] {                                                       \
-      using Self = Type;                                                                        \
-      std::vector<ColumnDesc> cols;                                                             \
-      COLUMNS(IDLERPG_ROW_COLUMN)                                                               \
-      const size_t own = cols.size();                                                           \
-      rowschema::AppendStatColumns<Self>(cols);                                                 \
-      return new RowSchema(#Type, std::move(cols), std::is_base_of_v<BasePro, Self>, own,       \
-                           std::vector<std::string_view>{__VA_ARGS__});                         \
-    }();                                                                                        \
-    return *schema;                                                                             \
+#define IDLERPG_DEFINE_ROW(Type, COLUMNS, ...)                                            \
+  const RowSchema& Type::Schema() {                                                       \
+    static const RowSchema* schema = [] {                                                 \
+      using Self = Type;                                                                  \
+      std::vector<ColumnDesc> cols;                                                       \
+      COLUMNS(IDLERPG_ROW_COLUMN)                                                         \
+      const size_t own = cols.size();                                                     \
+      rowschema::AppendStatColumns<Self>(cols);                                           \
+      return new RowSchema(#Type, std::move(cols), std::is_base_of_v<BasePro, Self>, own, \
+                           std::vector<std::string_view>{__VA_ARGS__});                   \
+    }();                                                                                  \
+    return *schema;                                                                       \
   }
 
 // The base of rows that carry no stat block.

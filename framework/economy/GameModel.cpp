@@ -180,8 +180,8 @@ int32_t GameModel::DrawWeekStamp(int32_t today) {
   // Sunday counts as the day before the following Monday: the week runs Sunday to Saturday.
   DateTime wednesday = day.AddDays(1 - day.DayOfWeek() + 2);
   int64_t stamp = TimeUtil::ConvertDateTimeToUtc_10(wednesday);
-  return static_cast<int32_t>(std::clamp<int64_t>(stamp, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(stamp, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 void GameModel::OnTimer() {

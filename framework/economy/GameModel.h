@@ -24,9 +24,9 @@ class GameModel : public Singleton<GameModel> {
 
   static constexpr int64_t MAX_GOLD = 1000000000000;
   static constexpr int32_t CRIT_HURT = 20000;  // base critical damage, ten-thousandths
-  static constexpr int32_t NAME_GEM = 500;     // gem price of a rename
-  static constexpr int32_t RES_CD = 5;         // seconds per regeneration step at speed 1
-  static constexpr int32_t EXP_CD = 5;         // seconds per idle-farming tick
+  static constexpr int32_t NAME_GEM = 500;  // gem price of a rename
+  static constexpr int32_t RES_CD = 5;  // seconds per regeneration step at speed 1
+  static constexpr int32_t EXP_CD = 5;  // seconds per idle-farming tick
 
   int32_t dieNum = 0;
   int32_t gbox = 0;

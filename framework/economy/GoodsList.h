@@ -9,8 +9,8 @@
 // the bag changes while the tab is shown.
 class GoodsList : public engine::Behaviour, public engine::Bindable {
  public:
-  engine::Node* layout = nullptr;         // the grid that holds the cells
-  engine::Button* craftBtn = nullptr;     // may be left out
+  engine::Node* layout = nullptr;  // the grid that holds the cells
+  engine::Button* craftBtn = nullptr;  // may be left out
   CellList<GoodsItem> cellList{ResourceType::Root, kGoodsCellTemplate};
 
   void Bind(engine::Binder& b) override;

@@ -36,8 +36,8 @@ class GoodsTip : public engine::Behaviour, public engine::Bindable {
   engine::Text* numTxt = nullptr;
   engine::Button* addBtn = nullptr;
   engine::Button* reduceBtn = nullptr;
-  engine::Button* closeBtn = nullptr;          // may be left out
-  engine::Node* TipsContainer = nullptr;       // outer frame; may be left out
+  engine::Button* closeBtn = nullptr;  // may be left out
+  engine::Node* TipsContainer = nullptr;  // outer frame; may be left out
   engine::LayoutGroup* TipsContent = nullptr;  // inner content
   std::shared_ptr<GoodsVo> vo;
   int64_t useNum = 0;

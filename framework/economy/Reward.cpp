@@ -19,7 +19,9 @@ void Reward::Bind(engine::Binder& b) {
   b.Bind("yesBtn", yesBtn);
 }
 
-void Reward::Awake() { yesBtn->onClick.AddListener([this] { OnClickYes(); }); }
+void Reward::Awake() {
+  yesBtn->onClick.AddListener([this] { OnClickYes(); });
+}
 
 void Reward::OnEnable() { TimerModel::Ist().Timer(1000)->Event_Time.Add(this, &Reward::OnTimer); }
 
@@ -36,8 +38,7 @@ void Reward::OnDestroy() {
 
 void Reward::Show(const std::string& str, const MixList& data, const std::string& btn1, bool autoClose) {
   Reward::autoClose = autoClose;
-  if (!ResourceManager::Ist().EnsureWindow(ist, kRewardTemplate, Main::Ist() ? Main::Ist()->tipLayer : nullptr))
-    return;
+  if (!ResourceManager::Ist().EnsureWindow(ist, kRewardTemplate, Main::Ist() ? Main::Ist()->tipLayer : nullptr)) return;
   ist->msg->text = str;
   ist->list = data;
   ist->btnStr = btn1;
@@ -48,9 +49,7 @@ void Reward::Show(const std::string& str, const MixList& data, const std::string
   ist->node()->SetAsLastSibling();
 }
 
-void Reward::UpdateLabel() {
-  btnLable1->text = autoClose ? btnStr + "(" + std::to_string(count) + ")" : btnStr;
-}
+void Reward::UpdateLabel() { btnLable1->text = autoClose ? btnStr + "(" + std::to_string(count) + ")" : btnStr; }
 
 void Reward::UpdateCells() {
   cellList.Clear();

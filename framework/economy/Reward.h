@@ -29,7 +29,7 @@ class Reward : public engine::Behaviour, public engine::Bindable {
 
   engine::LayoutGroup* gridGroup = nullptr;
   engine::Node* layout = nullptr;  // the cells' parent
-  engine::Text* msg = nullptr;     // title
+  engine::Text* msg = nullptr;  // title
   engine::Text* btnLable1 = nullptr;
   engine::Button* yesBtn = nullptr;
   CellList<MixItem> cellList{ResourceType::Root, kMixItemTemplate};

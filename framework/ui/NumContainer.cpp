@@ -41,15 +41,15 @@ struct Style {
 // Indexed by NumberType.
 const std::vector<Style>& Styles() {
   static const auto* styles = new std::vector<Style>{
-      {"Num/Altas_p", {}},                  // Power
-      {"Num/Altas_1", {"DesPic"}},          // Hurt
-      {"Num/Altas_1", {"MagicDes"}},        // MagicHurt
+      {"Num/Altas_p", {}},  // Power
+      {"Num/Altas_1", {"DesPic"}},  // Hurt
+      {"Num/Altas_1", {"MagicDes"}},  // MagicHurt
       {"Num/Altas_1", {"Crit", "DesPic"}},  // Crit
-      {"Num/Altas_1", {"MagicCrit"}},       // MagicCrit
-      {"Num/Altas_2", {"AddPic"}},          // AddHp
-      {"Num/Altas_1", {"Miss"}},            // Miss
-      {"Num/Altas_1", {"Drug"}},            // Drug
-      {"Num/Altas_2", {"AddPic"}},          // Green
+      {"Num/Altas_1", {"MagicCrit"}},  // MagicCrit
+      {"Num/Altas_2", {"AddPic"}},  // AddHp
+      {"Num/Altas_1", {"Miss"}},  // Miss
+      {"Num/Altas_1", {"Drug"}},  // Drug
+      {"Num/Altas_2", {"AddPic"}},  // Green
   };
   return *styles;
 }
@@ -61,7 +61,8 @@ std::string NumContainer::GetPath(NumberType type) {
   if (index < 0 || static_cast<size_t>(index) >= Styles().size()) return "";
   const Style& style = Styles()[static_cast<size_t>(index)];
   const std::string ext = ResourceManager::Ist().GetPath(ResourceType::NumPicExt);
-  for (size_t i = 0; i < style.prefixes.size() && i < picList.size(); ++i) ShowPicture(picList[i], ext + style.prefixes[i]);
+  for (size_t i = 0; i < style.prefixes.size() && i < picList.size(); ++i)
+    ShowPicture(picList[i], ext + style.prefixes[i]);
   extLen = static_cast<int32_t>(style.prefixes.size());
   return style.atlas;
 }
@@ -106,9 +107,7 @@ void NumContainer::SetNumber(int64_t num, NumberType numberType) {
   for (int64_t k = 0; k < count - extLen; ++k) {
     engine::Image* im = picList[static_cast<size_t>(extLen + k)];
     // Without a style there is no atlas to take digits from: nothing is shown.
-    if (k < shown && !atlas.empty())
-      ShowPicture(im, DigitSprite(atlas, digits[static_cast<size_t>(shown - 1 - k)]));
-    else
-      im->node()->SetActive(false);
+    if (k < shown && !atlas.empty()) ShowPicture(im, DigitSprite(atlas, digits[static_cast<size_t>(shown - 1 - k)]));
+    else im->node()->SetActive(false);
   }
 }

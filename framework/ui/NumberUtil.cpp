@@ -53,9 +53,9 @@ std::string NumberUtil::KMG(int64_t value) {
 }
 
 std::string NumberUtil::CnNumber(int32_t value) {
-  static constexpr std::array<const char*, 20> kWords = {
-      "一",   "二",   "三",   "四",   "五",   "六",   "七",   "八",   "九",   "十",
-      "十一", "十二", "十三", "十四", "十五", "十六", "十七", "十八", "十九", "二十"};
+  static constexpr std::array<const char*, 20> kWords = {"一",   "二",   "三",   "四",   "五",   "六",   "七",
+                                                         "八",   "九",   "十",   "十一", "十二", "十三", "十四",
+                                                         "十五", "十六", "十七", "十八", "十九", "二十"};
   if (value >= 1 && value <= 20) return kWords[static_cast<size_t>(value - 1)];
   return std::to_string(value);
 }

@@ -13,11 +13,11 @@ class Progress : public engine::Behaviour, public engine::Bindable {
   engine::Image* topMask = nullptr;  // may be absent
   engine::Image* mask = nullptr;
   engine::Text* numTxt = nullptr;  // may be absent
-  float speed = 1;                 // seconds for a movement over the whole bar
+  float speed = 1;  // seconds for a movement over the whole bar
   float curValue = 1;
   float DesValue = 1;
   float basicValue = 0;
-  double startTime = 0;   // real time since start-up
+  double startTime = 0;  // real time since start-up
   double targetTime = 0;
   bool isChange = false;
   bool isAdd = true;

@@ -11,14 +11,14 @@ class SoundBase : public engine::Behaviour, public engine::Bindable {
   static SoundBase* Ist() { return ist_; }
 
   // Effect clips set on the template.
-  std::string click;         // stone and badge entries, the hero panel's mystery box button
-  std::string openWindows;   // buttons that open a window or claim the loot bag
-  std::string upLevel;       // stone, badge and mystery level-ups, mystery star-up and selling
+  std::string click;  // stone and badge entries, the hero panel's mystery box button
+  std::string openWindows;  // buttons that open a window or claim the loot bag
+  std::string upLevel;  // stone, badge and mystery level-ups, mystery star-up and selling
   std::string equipUpLevel;  // orange, red-star and soul upgrades of equipment
-  std::string stren;         // skill and talent upgrades, strengthening, gem and refine
-  std::string soulComp;      // crafting
-  std::string buy;           // shop purchases and task reward claims
-  std::string reBorn;        // the monster's respawn on the battle screen
+  std::string stren;  // skill and talent upgrades, strengthening, gem and refine
+  std::string soulComp;  // crafting
+  std::string buy;  // shop purchases and task reward claims
+  std::string reBorn;  // the monster's respawn on the battle screen
   std::string cure;
   engine::AudioSource* myAudio = nullptr;
 

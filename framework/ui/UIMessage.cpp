@@ -54,8 +54,7 @@ void MiniTips::OnDestroy() {
 void UINotice::Bind(engine::Binder& b) { b.Bind("msg", msg); }
 
 void UINotice::Show(const std::string& str) {
-  if (!ResourceManager::Ist().OpenWindow(ist, kNoticeTemplate, Main::Ist() ? Main::Ist()->msgLayer : nullptr))
-    return;
+  if (!ResourceManager::Ist().OpenWindow(ist, kNoticeTemplate, Main::Ist() ? Main::Ist()->msgLayer : nullptr)) return;
   ist->msg->text = str;
 }
 

@@ -14,7 +14,7 @@ using EnchantList = std::vector<Enchant>;
 // random source, in a fixed order: the pool index, then the roll percent, then the rate value.
 class EnchantModel : public Singleton<EnchantModel> {
  public:
-  static constexpr std::array<int32_t, 3> TypeA = {1, 2, 3};                       // attack, defence, life
+  static constexpr std::array<int32_t, 3> TypeA = {1, 2, 3};  // attack, defence, life
   static constexpr std::array<int32_t, 9> TypeB = {4, 5, 6, 7, 8, 9, 14, 15, 16};  // rates
 
   // Equipment: one distinct type of TypeA per colour step (so all three from colour 3 on),

@@ -23,17 +23,17 @@ class EquipItem : public PooledCell, public engine::Describable {
   engine::Image* pic = nullptr;
   engine::Text* nameTxt = nullptr;
   engine::Text* stren = nullptr;
-  engine::Node* red = nullptr;     // upgrade mark; its owner sets it
+  engine::Node* red = nullptr;  // upgrade mark; its owner sets it
   engine::Node* locked = nullptr;  // lock mark
   bool showName = true;
   std::shared_ptr<EquipVo> vo;
   int32_t menuType = 0;  // 1 gives the tooltip its action buttons
   bool showTips = true;
   engine::Node* starContainer = nullptr;
-  engine::Image* starNum = nullptr;   // ones digit
+  engine::Image* starNum = nullptr;  // ones digit
   engine::Image* starNum1 = nullptr;  // tens digit
   engine::Image* stonePic = nullptr;  // soul stone, holding its digits
-  engine::Image* stoneNum = nullptr;   // ones digit
+  engine::Image* stoneNum = nullptr;  // ones digit
   engine::Image* stoneNum1 = nullptr;  // tens digit
   engine::Node* ui_effect = nullptr;
   int32_t oldColor = 0;

@@ -12,10 +12,10 @@
 // list change while shown.
 class EquipList : public engine::Behaviour, public engine::Bindable {
  public:
-  engine::Text* txt = nullptr;          // capacity
-  engine::Node* layout = nullptr;       // cell container
+  engine::Text* txt = nullptr;  // capacity
+  engine::Node* layout = nullptr;  // cell container
   engine::Dropdown* dropdown = nullptr;
-  engine::Button* sortBtn = nullptr;    // the buttons may be left out
+  engine::Button* sortBtn = nullptr;  // the buttons may be left out
   engine::Button* setBtn = nullptr;
   engine::Button* sellBtn = nullptr;
   CellList<EquipItem> cellList{ResourceType::Root, kEquipItemTemplate};

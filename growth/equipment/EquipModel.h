@@ -20,9 +20,9 @@ using EquipVoList = std::vector<std::shared_ptr<EquipVo>>;
 // item per slot type is worn. Lookups walk the list in order, so the order decides ties.
 class EquipModel : public Singleton<EquipModel> {
  public:
-  static inline JXEventType<> event_updateList;                        // the list changed
+  static inline JXEventType<> event_updateList;  // the list changed
   static inline JXEventType<std::shared_ptr<EquipVo>> event_updateVo;  // one item changed
-  static inline JXEventType<> event_EquipChange;                       // the worn set or a worn item changed
+  static inline JXEventType<> event_EquipChange;  // the worn set or a worn item changed
   // Between tests (test support only): the static values above as at start-up.
   static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
     event_updateList.Clear();
@@ -32,7 +32,7 @@ class EquipModel : public Singleton<EquipModel> {
 
   EquipVoList list;
   int32_t MaxNum = 120;  // bag capacity
-  bool newNum = false;   // the list changed since the last automatic dismantling
+  bool newNum = false;  // the list changed since the last automatic dismantling
 
   // The equipment row of the type id; when missing, a fresh empty row if default_data, else none.
   static Row<Base_equip> GetBasic(int32_t typeId, bool default_data);

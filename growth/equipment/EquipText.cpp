@@ -18,7 +18,7 @@ void TrimLineBreaks(std::string& s) {
 // The label of an extra attribute by its stat type; empty outside 1..17.
 std::string_view EnchantLabel(int32_t type) {
   static constexpr std::array<std::string_view, 17> kLabels = {
-      "(攻击 +",     "(防御 +",     "(生命 +",     "(闪避 +",     "(命中 +",   "(暴击 +",
+      "(攻击 +",     "(防御 +",     "(生命 +",     "(闪避 +",     "(命中 +",     "(暴击 +",
       "(抗暴 +",     "(暴击伤害 +", "(暴伤减免 +", "(麻痹概率 +", "(麻痹抵抗 +", "(伤害增加 +",
       "(受伤减免 +", "(攻击 +",     "(防御 +",     "(生命 +",     "(生命恢复 +"};
   return type >= 1 && type <= 17 ? kLabels[static_cast<size_t>(type - 1)] : std::string_view();
@@ -85,8 +85,8 @@ std::string EquipVo::GetPerStr(const BasePro& pro, const std::string& space) {
     int32_t value;
     const char* label;
   } fields[] = {
-      {pro.atk_per, "攻击: +"}, {pro.def_per, "防御: +"}, {pro.hp_per, "生命: +"},
-      {pro.hit, "命中: +"},     {pro.dge, "闪避: +"},     {pro.crit, "暴击: +"},
+      {pro.atk_per, "攻击: +"}, {pro.def_per, "防御: +"},     {pro.hp_per, "生命: +"},
+      {pro.hit, "命中: +"},     {pro.dge, "闪避: +"},         {pro.crit, "暴击: +"},
       {pro.ten, "抗暴: +"},     {pro.crit_atk, "暴击伤害: "}, {pro.crit_def, "暴伤减免: "},
   };
   std::string s = "\n";

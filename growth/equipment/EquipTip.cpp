@@ -79,7 +79,8 @@ void EquipSubTip::Fill() {
   nameBg->sprite = "Goods/name_bg" + std::to_string(vo->color);
 
   nameText->text = ColorUtil::SetTextStrColor(row.name, color);
-  if (f->stren > 0) nameText->text += ColorUtil::SetTextStrColor(kIndent + "+" + std::to_string(f->stren), COLOR_TYPE::green);
+  if (f->stren > 0)
+    nameText->text += ColorUtil::SetTextStrColor(kIndent + "+" + std::to_string(f->stren), COLOR_TYPE::green);
   infoText->text = "部位：" + EquipVo::TypeName(row.type) + "\n等级：" + std::to_string(row.level) + "\n品质：" +
                    EquipVo::QualityName(vo->color);
 
@@ -109,7 +110,8 @@ void EquipSubTip::Fill() {
   if (!vo->enchatList.empty())
     text += green + ("\n" + green + "附加属性\n" + kClose + vo->GetEnchantString(kIndent)) + kClose;
   if (f->refine > 0)
-    text += orange + ("\n" + orange + "精炼 +" + std::to_string(f->refine) + "\n" + kClose + f->GetRefineString(kIndent)) +
+    text += orange +
+            ("\n" + orange + "精炼 +" + std::to_string(f->refine) + "\n" + kClose + f->GetRefineString(kIndent)) +
             kClose;
   if (f->stren > 0) text += purple + ("\n" + green + "强化属性\n" + kClose + f->GetStrenString(kIndent)) + kClose;
   if (f->gem > 0) {
@@ -117,8 +119,8 @@ void EquipSubTip::Fill() {
                         : f->base_gem && f->base_gem->def >= 1 ? ">防御晶石\n</color>"
                                                                : ">生命晶石\n</color>";
     text += purple +
-            ("\n<color=" + ColorUtil::GetColorStr(COLOR_TYPE::green) + title + kIndent + "[Lv." + std::to_string(f->gem) +
-             "]" + f->GetGemString(kIndent)) +
+            ("\n<color=" + ColorUtil::GetColorStr(COLOR_TYPE::green) + title + kIndent + "[Lv." +
+             std::to_string(f->gem) + "]" + f->GetGemString(kIndent)) +
             kClose;
   }
   msg->text = text;
@@ -135,11 +137,10 @@ void EquipSubTip::Fill() {
   }
 
   if (vo->color == 4)
-    priceText->text = ColorUtil::SetTextStrColor("\n分解可获得 黑铁矿石x" + std::to_string(row.ora), COLOR_TYPE::orange);
-  else if (vo->color == 5)
-    priceText->text = ColorUtil::SetTextStrColor("\n可升级", COLOR_TYPE::red);
-  else
-    priceText->text = "\n分解可获得 强化石x" + std::to_string(vo->StoneNum());
+    priceText->text =
+        ColorUtil::SetTextStrColor("\n分解可获得 黑铁矿石x" + std::to_string(row.ora), COLOR_TYPE::orange);
+  else if (vo->color == 5) priceText->text = ColorUtil::SetTextStrColor("\n可升级", COLOR_TYPE::red);
+  else priceText->text = "\n分解可获得 强化石x" + std::to_string(vo->StoneNum());
 }
 
 void EquipSubTip::DelayFlash() {
@@ -186,7 +187,8 @@ void EquipTip::OnDestroy() {
 
 void EquipTip::Show(std::shared_ptr<EquipVo> item, int32_t mtype) {
   menuType = mtype;
-  EquipTip* t = ResourceManager::Ist().OpenWindow(ist_, kEquipTipTemplate, Main::Ist() ? Main::Ist()->tipLayer : nullptr);
+  EquipTip* t =
+      ResourceManager::Ist().OpenWindow(ist_, kEquipTipTemplate, Main::Ist() ? Main::Ist()->tipLayer : nullptr);
   if (t) t->SetData(std::move(item));
 }
 

@@ -32,7 +32,7 @@ class EquipSubTip : public engine::Behaviour, public engine::Bindable {
   engine::Image* stonePic = nullptr;
   engine::Text* stoneName = nullptr;
   engine::Text* stoneText = nullptr;
-  engine::Node* TipsContainer = nullptr;       // the frame; may be left out
+  engine::Node* TipsContainer = nullptr;  // the frame; may be left out
   engine::LayoutGroup* TipsContent = nullptr;  // its content area
   std::shared_ptr<EquipVo> vo;
 
@@ -65,7 +65,7 @@ class EquipTip : public engine::Behaviour, public engine::Bindable {
   engine::Button* btnUnLock = nullptr;
   engine::Button* btnSell = nullptr;
   engine::Button* closeBtn = nullptr;  // may be left out
-  int lockState = 1;    // what the lock button passes (template data)
+  int lockState = 1;  // what the lock button passes (template data)
   int unlockState = 0;  // what the unlock button passes
   std::shared_ptr<EquipVo> vo;
 

@@ -17,7 +17,17 @@ class ForgeVo;
 // Where an item is.
 enum class EQUIP_POS : int32_t { none = 0, bag = 1, use = 2, prev = 3 };
 // Slot types; an item's slot type is the type column of its row.
-enum class EQUIP_TYPE : int32_t { all = 0, weapon = 1, neck = 2, hand = 3, ring = 4, head = 5, body = 6, belt = 7, leg = 8 };
+enum class EQUIP_TYPE : int32_t {
+  all = 0,
+  weapon = 1,
+  neck = 2,
+  hand = 3,
+  ring = 4,
+  head = 5,
+  body = 6,
+  belt = 7,
+  leg = 8
+};
 
 // The instance numbers of equipment items. Saved with the game, so that the items of one save
 // never share an id.
@@ -41,14 +51,14 @@ class EquipVo : public BasePro {
   static constexpr std::array<int32_t, 3> enchanProValue = {120, 100, 80};
   static constexpr std::array<std::string_view, 3> enchantPro = {"卓越 ", "完美 ", "优秀 "};
 
-  int32_t id = 0;       // instance number
+  int32_t id = 0;  // instance number
   int32_t typeid_ = 0;  // key of the item's row in the equipment table
   int32_t color = 0;
   int32_t star = 0;
   int32_t locked = 0;  // 0 unlocked, anything else locked
-  int32_t pos = 0;     // an EQUIP_POS value
+  int32_t pos = 0;  // an EQUIP_POS value
   std::vector<Enchant> enchatList;
-  int64_t bp = 0;     // power of the item's own stats
+  int64_t bp = 0;  // power of the item's own stats
   int64_t power = 0;  // power with the applicable forge record
   float forgeAdd = 1.0f;
   bool other = false;  // an item of another player's snapshot, shown read-only

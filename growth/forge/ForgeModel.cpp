@@ -185,7 +185,10 @@ bool ForgeModel::LevelUp(int32_t type, Kind kind) {
       break;
     }
   if (!vo) return false;
-  int32_t& level = kind == Kind::stren ? vo->stren : kind == Kind::gem ? vo->gem : kind == Kind::refine ? vo->refine : vo->soul;
+  int32_t& level = kind == Kind::stren    ? vo->stren
+                   : kind == Kind::gem    ? vo->gem
+                   : kind == Kind::refine ? vo->refine
+                                          : vo->soul;
   if (kind == Kind::soul && level < 0) return false;
   const auto full = [kind] {
     if (kind != Kind::soul) MessageModel::Show("已经满级");

@@ -12,9 +12,9 @@
 // the game about recomputations, level-ups and experience gains.
 class HeroModel : public Singleton<HeroModel> {
  public:
-  static inline JXEventType<> event_update;   // after every recomputation and a name change
+  static inline JXEventType<> event_update;  // after every recomputation and a name change
   static inline JXEventType<> event_LevelUp;  // raised by LevelUp
-  static inline JXEventType<> event_AddExp;   // after a gain that did not level the hero up
+  static inline JXEventType<> event_AddExp;  // after a gain that did not level the hero up
   // Between tests (test support only): the static values above as at start-up.
   static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
     event_update.Clear();

@@ -95,12 +95,9 @@ void HeroVo::Calculate() {
   }
   const int64_t scaled = RoundToInt64(x * static_cast<float>(power));
   const int64_t flat = static_cast<int32_t>(s);
-  if (flat > 0 && scaled > std::numeric_limits<int64_t>::max() - flat)
-    power = std::numeric_limits<int64_t>::max();
-  else if (flat < 0 && scaled < std::numeric_limits<int64_t>::min() - flat)
-    power = std::numeric_limits<int64_t>::min();
-  else
-    power = scaled + flat;
+  if (flat > 0 && scaled > std::numeric_limits<int64_t>::max() - flat) power = std::numeric_limits<int64_t>::max();
+  else if (flat < 0 && scaled < std::numeric_limits<int64_t>::min() - flat) power = std::numeric_limits<int64_t>::min();
+  else power = scaled + flat;
 
   // The attack boost shows in the fight and the stats, not in the powers.
   atk = RoundToInt32(StatusModel::adb_rate * static_cast<float>(atk));
@@ -141,10 +138,8 @@ void HeroVo::GainExp(int64_t amount, int64_t cap) {
   }
   // A final level that is a multiple of 10 has had its notice in the loop.
   if (level % 10 != 0) model.LevelUp();
-  if (model.data.get() == this)
-    model.UpdateHero();
-  else
-    Calculate();
+  if (model.data.get() == this) model.UpdateHero();
+  else Calculate();
 }
 
 int32_t HeroVo::GetSkillLevel() const {

@@ -24,12 +24,12 @@ class HeroVo : public BasePro {
   int32_t body = 0;  // saved and restored, nothing else
   int64_t exp = 0;
   int64_t exp_lim = 0;  // the experience the next level needs
-  int64_t power = 0;    // full combat power
-  int64_t bpow = 0;     // base power
+  int64_t power = 0;  // full combat power
+  int64_t bpow = 0;  // base power
   std::shared_ptr<BasePro> basic;  // the hero's own base stats
-  BasePro equipPro;                // sum of the worn equipment
-  BasePro mysteryPro;              // sum of the worn mystery items
-  BasePro reinPro;                 // rebirth record and its equipment
+  BasePro equipPro;  // sum of the worn equipment
+  BasePro mysteryPro;  // sum of the worn mystery items
+  BasePro reinPro;  // rebirth record and its equipment
   std::shared_ptr<LifeStoneVo> lifeStone;
   std::shared_ptr<DefStoneVo> defStone;
   std::shared_ptr<AtkStoneVo> atkStone1, atkStone2, atkStone3, atkStone4;

@@ -51,10 +51,8 @@ void PowerChange::Update() {
   // The whole part of frame time × speed, at most the largest 32-bit value, plus 1.
   const float part = engine::Time::deltaTime() * static_cast<float>(speed);
   int64_t step = 1;
-  if (part >= 2147483648.0f)
-    step += std::numeric_limits<int32_t>::max();
-  else if (part >= 1.0f)
-    step += static_cast<int32_t>(part);
+  if (part >= 2147483648.0f) step += std::numeric_limits<int32_t>::max();
+  else if (part >= 1.0f) step += static_cast<int32_t>(part);
   curPower = SatSub(targetPower, curPower) <= step ? targetPower : curPower + step;
   numPic->SetNumber(curPower, NumberType::Power);
   if (curPower >= targetPower) {

@@ -16,9 +16,9 @@ class PowerChange : public engine::Behaviour, public engine::Bindable {
   NumContainer* numPic = nullptr;  // the power
   NumContainer* addNum = nullptr;  // the gain
   engine::Node* addObj = nullptr;  // holds the gain
-  int64_t curPower = 0;     // shown value
+  int64_t curPower = 0;  // shown value
   int64_t targetPower = 0;  // value to reach
-  int64_t speed = 0;        // the gain being counted, per second; 0 when no count runs
+  int64_t speed = 0;  // the gain being counted, per second; 0 when no count runs
 
   void Bind(engine::Binder& b) override;
   // When it first becomes active it listens to power changes and hides itself.

@@ -11,7 +11,7 @@ class SkillVo {
 
   int32_t id = 0;
   int32_t lv = 0;
-  Row<Base_skill> basic;    // the skill row of id; an empty row when the id is missing
+  Row<Base_skill> basic;  // the skill row of id; an empty row when the id is missing
   Row<Base_skill_up> data;  // the level row of (id, lv); an empty row when it is missing
 
   // SkillVo(0, 0) is the empty skill: no roll weight, no attack bonus.

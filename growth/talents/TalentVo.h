@@ -9,7 +9,7 @@ class TalentVo {
  public:
   int32_t id = 0;
   int32_t lv = 0;
-  Row<Base_talent> basic;    // the talent row of id; an empty row when the id is missing
+  Row<Base_talent> basic;  // the talent row of id; an empty row when the id is missing
   Row<Base_talent_up> data;  // the level row of (id, lv): the stats of its buff
 
   // TalentVo(0, 0) is the empty talent.

@@ -63,15 +63,10 @@ MixList BoxModel::GetBoxReward(const Base_fantasy_box& row) {
   const int32_t r2 = engine::Random::Range(0, BasePro::M);
   const int32_t r3 = engine::Random::Range(0, BasePro::M);
   const int32_t r4 = engine::Random::Range(0, BasePro::M);
-  if (r1 < row.vrate2)
-    out.push_back(GoodsEntry(row.voucher2, 1));
-  else if (r2 < row.vrate)
-    out.push_back(GoodsEntry(row.voucher, 1));
-  else if (r3 < row.rate2)
-    out.push_back(GoodsEntry(row.soul2, 1));
-  else if (r4 < row.rate)
-    out.push_back(GoodsEntry(row.soul, 1));
-  else
-    out.push_back(GoodsEntry(GoodsModel::GOLD_ID, row.gold));
+  if (r1 < row.vrate2) out.push_back(GoodsEntry(row.voucher2, 1));
+  else if (r2 < row.vrate) out.push_back(GoodsEntry(row.voucher, 1));
+  else if (r3 < row.rate2) out.push_back(GoodsEntry(row.soul2, 1));
+  else if (r4 < row.rate) out.push_back(GoodsEntry(row.soul, 1));
+  else out.push_back(GoodsEntry(GoodsModel::GOLD_ID, row.gold));
   return out;
 }

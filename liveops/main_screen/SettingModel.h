@@ -10,7 +10,7 @@ class SettingModel : public Singleton<SettingModel> {
  public:
   static inline bool SoundPlay = true;
   static inline int32_t sell_equip_color = 0;  // colour threshold of automatic dismantling
-  static inline int32_t is_speed = 0;          // 1 while the battle speed-up switch is on
+  static inline int32_t is_speed = 0;  // 1 while the battle speed-up switch is on
   // Stores the sound switch, mutes the music and the sound effects together when it is off
   // (unmutes them when on) and keeps it in the preference "SoundPlay" (1 on, 0 off).
   static void SoundChange(bool value);

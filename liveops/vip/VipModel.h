@@ -9,11 +9,11 @@
 class VipModel : public Singleton<VipModel> {
  public:
   int32_t vip = 0;
-  bool on = false;     // the advert-free card
+  bool on = false;  // the advert-free card
   int32_t advnum = 0;  // today's advert count, as the server counts it
   static inline float vip_exp_rate = 0;  // the VIP level's experience bonus, as a fraction
   static inline const bool resetHooked_ = engine::ResetHooks::Add([] { vip_exp_rate = 0; });  // between tests
-  int32_t boss_num = 0;                  // VIP boss attempts left today
+  int32_t boss_num = 0;  // VIP boss attempts left today
   // Adverts are paid at once without being shown.
   bool SkipAd() const { return on || advnum > 19; }
   // Opens the recharge offers and sets the VIP level from the stored points.

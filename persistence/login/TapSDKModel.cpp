@@ -57,8 +57,8 @@ void TapSDKModel::FetchProfile() {
 }
 
 void TapSDKModel::TapDBInit() {
-  engine::StoreSdk::InitAnalytics({client_ID, engine::Settings::String("store.channel"),
-                                   std::to_string(SaveDataModel::version), true});
+  engine::StoreSdk::InitAnalytics(
+      {client_ID, engine::Settings::String("store.channel"), std::to_string(SaveDataModel::version), true});
   TimerModel::Ist().Timer(360000)->Event_Time.Remove(this, &TapSDKModel::TapDBInit);
   analyticsStarted = true;
 }

@@ -9,8 +9,8 @@
 // runs once, on the first tick of the shared 360,000 ms timer.
 class TapSDKModel : public Singleton<TapSDKModel> {
  public:
-  std::string name;       // the store profile's display name
-  std::string openId;     // the store profile's open id
+  std::string name;  // the store profile's display name
+  std::string openId;  // the store profile's open id
   std::string client_ID;  // the game's client id at the store: setting "store.clientId"
   bool loggedIn = false;
   bool analyticsStarted = false;  // once per process, however often Init runs

@@ -58,10 +58,8 @@ void UILogin::OnDestroy() {
 }
 
 void UILogin::Update() {
-  if (ServerTime::webTime)
-    loadTime = MAX_TIME;
-  else
-    loadTime += engine::Time::deltaTime();
+  if (ServerTime::webTime) loadTime = MAX_TIME;
+  else loadTime += engine::Time::deltaTime();
   char pct[32];
   std::snprintf(pct, sizeof pct, "%.0f", static_cast<double>(loadTime * 100 / MAX_TIME));
   loadingTxt->text = std::string("加载中....") + pct + "%";

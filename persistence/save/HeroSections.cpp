@@ -82,8 +82,10 @@ std::shared_ptr<HeroVo> SaveDataModel::ParseHeroVo(const JsonValue& v) {
     return [type](const JsonValue& x, const std::string& w) { return AtkStoneLevel(x, w, type); };
   };
   const auto any = [](const JsonValue& x, const std::string& w) { return Int32(x, w); };
-  optional("life", stone(ConfigData::lifeStoneDic), [&](int32_t lv) { vo->lifeStone = std::make_shared<LifeStoneVo>(lv); });
-  optional("defs", stone(ConfigData::defStoneDic), [&](int32_t lv) { vo->defStone = std::make_shared<DefStoneVo>(lv); });
+  optional("life", stone(ConfigData::lifeStoneDic),
+           [&](int32_t lv) { vo->lifeStone = std::make_shared<LifeStoneVo>(lv); });
+  optional("defs", stone(ConfigData::defStoneDic),
+           [&](int32_t lv) { vo->defStone = std::make_shared<DefStoneVo>(lv); });
   optional("gbadge", stone(ConfigData::gbadgeDic), [&](int32_t lv) { vo->gbadge = std::make_shared<GbadgeVo>(lv); });
   optional("atks", atk(1), [&](int32_t lv) { vo->atkStone1 = std::make_shared<AtkStoneVo>(1, lv); });
   optional("atks1", atk(1), [&](int32_t lv) { vo->atkStone1 = std::make_shared<AtkStoneVo>(1, lv); });

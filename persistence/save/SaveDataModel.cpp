@@ -169,8 +169,12 @@ void SaveDataModel::ResetWriter() { SaveWriter::Reset(); }
 SaveDataModel::FileId SaveDataModel::IdOf(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-  return {true, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<int64_t>(st.st_size),
-          static_cast<int64_t>(st.st_mtim.tv_sec), static_cast<int64_t>(st.st_mtim.tv_nsec)};
+  return {true,
+          static_cast<uint64_t>(st.st_dev),
+          static_cast<uint64_t>(st.st_ino),
+          static_cast<int64_t>(st.st_size),
+          static_cast<int64_t>(st.st_mtim.tv_sec),
+          static_cast<int64_t>(st.st_mtim.tv_nsec)};
 }
 
 void SaveDataModel::MarkGood(const std::string& path, const FileId& id) {
@@ -204,8 +208,8 @@ bool SaveDataModel::KeepAsideIfAny(const std::string& folder, const std::string&
   return true;
 }
 
-bool SaveDataModel::WriteFile(const std::string& folder, const std::string& name, const std::string& text,
-                              bool keepOld, bool sealed) {
+bool SaveDataModel::WriteFile(const std::string& folder, const std::string& name, const std::string& text, bool keepOld,
+                              bool sealed) {
   const std::string path = folder + "/" + name;
   if (keepOld && (!KeepAsideIfAny(folder, name) || !KeepAsideIfAny(folder, BackupName(name), name))) {
     engine::Log::Warn("save: cannot keep the old content of " + name + "; nothing written");
@@ -288,7 +292,10 @@ SaveDataModel::SaveFile SaveDataModel::FindSave(const std::string& name) {
   FileId bakId = IdOf(FilePath(bak));
   engine::FileRead backup = ReadFile(bak);
   if (backup.ok() && !backup.text.empty() && Loads(backup.text)) {
-    engine::Log::Warn("save: " + name + (mainHolds ? " does not load" : main.ok() ? " is empty" : " is missing") +
+    engine::Log::Warn("save: " + name +
+                      (mainHolds   ? " does not load"
+                       : main.ok() ? " is empty"
+                                   : " is missing") +
                       "; its backup is loaded");
     if (mainHolds) KeepAsideIfAny(engine::Files::PersistentDir(), name);
     NoteRead(bak, bakId, backup.text);

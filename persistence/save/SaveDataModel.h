@@ -51,8 +51,8 @@ struct SaveFileId {
 // never replaced by a new game's save without being kept.
 class SaveDataModel : public Singleton<SaveDataModel> {
  public:
-  static constexpr int32_t version = 10042;        // client version written into every save
-  static constexpr int32_t saveUpdateTime = 3;     // autosave period, in one-second ticks
+  static constexpr int32_t version = 10042;  // client version written into every save
+  static constexpr int32_t saveUpdateTime = 3;  // autosave period, in one-second ticks
   static inline const std::string game_file = "qorpgvesk.json";
   static inline const std::string& DEFAULT_FILE = game_file;
 
@@ -60,14 +60,14 @@ class SaveDataModel : public Singleton<SaveDataModel> {
   static inline std::string game_file_new;
   static inline std::string& fileName = game_file_new;
   static inline std::string last_sd;  // the last save text written in this process
-  static inline int32_t t = 0;        // the autosave tick counter
+  static inline int32_t t = 0;  // the autosave tick counter
   static inline bool autoSave = true;
   static inline int32_t saveCount = 0;  // save texts handed to the writer in this process
 
-  int32_t ver = 0;            // "version" of the loaded save; 0 until one was read
-  int32_t localcav = 0;       // welcome-activity version applied by this game (saved)
-  int32_t remoteacv = 0;      // the version the server announces (not saved)
-  int32_t localconsume = 0;   // consumption-task version applied by this game (saved)
+  int32_t ver = 0;  // "version" of the loaded save; 0 until one was read
+  int32_t localcav = 0;  // welcome-activity version applied by this game (saved)
+  int32_t remoteacv = 0;  // the version the server announces (not saved)
+  int32_t localconsume = 0;  // consumption-task version applied by this game (saved)
   int32_t remoteconsume = 0;  // the version the server configuration sends (not saved)
 
   // Hooks the autosave tick onto the shared 1000 ms timer, exactly once however often called.
@@ -92,15 +92,14 @@ class SaveDataModel : public Singleton<SaveDataModel> {
   static std::string Sha1EncryptCode(std::string_view text);
 
   // Replaces the whole named file of the persistent folder with the text (UTF-8 with a
-  // byte-order mark), after the saves handed to the writer, by the backup rule of WriteSaveFile. Plain file names only; false when the name is not plain or the write failed (the
-  // old file is then as it was).
+  // byte-order mark), after the saves handed to the writer, by the backup rule of WriteSaveFile. Plain file names only;
+  // false when the name is not plain or the write failed (the old file is then as it was).
   static bool SaveTxtFile(const std::string& name, const std::string& text);
   // One save file written as a save is, on whichever thread calls it: with keepOld, what the
   // file and its backup hold is first kept aside (and nothing is written when that fails), then
   // the file is replaced; its old content becomes the backup when it is a save this process wrote
   // or loaded, and is kept aside otherwise. False when nothing was written.
-  static bool WriteSaveFile(const std::string& folder, const std::string& name, const std::string& text,
-                            bool keepOld);
+  static bool WriteSaveFile(const std::string& folder, const std::string& name, const std::string& text, bool keepOld);
   // The whole text of the named file of the persistent folder, a leading byte-order mark
   // dropped; nothing when it does not exist, cannot be read or the name is not a plain file name.
   static std::optional<std::string> RealTxtFile(const std::string& name);
@@ -205,7 +204,8 @@ class SaveDataModel : public Singleton<SaveDataModel> {
   enum class Verdict { Ok, Damaged, Unreadable };
   // The whole check of a load: the integrity code, the JSON and every section, queueing the
   // restore steps in `load`; the reason in `error`, the code as the log may show it in *shownCode.
-  static Verdict CheckSave(const std::string& text, SaveLoad& load, std::string& error, std::string* shownCode = nullptr);
+  static Verdict CheckSave(const std::string& text, SaveLoad& load, std::string& error,
+                           std::string* shownCode = nullptr);
   using FileId = SaveFileId;
   static FileId IdOf(const std::string& path);
   // The files known to hold a save that loads (one this process wrote or loaded), by path, with
@@ -225,7 +225,7 @@ class SaveDataModel : public Singleton<SaveDataModel> {
   static void KeepFailedLoad(const std::string& text);
   static void ResetWriter();
 
-  static inline std::string origin_;        // the file the game in memory was loaded from or saved to
+  static inline std::string origin_;  // the file the game in memory was loaded from or saved to
   static inline std::string lastReadName_;  // the file RealTxtFile read last, and its text's digest
   static inline std::string lastReadDigest_;
   static inline FileId lastReadId_;

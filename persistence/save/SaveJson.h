@@ -50,7 +50,7 @@ class JsonValue {
   uint64_t u = 0;
   double d = 0;
   std::string str;
-  std::vector<JsonValue> items;                               // Array
+  std::vector<JsonValue> items;  // Array
   std::vector<JsonMember> members;  // Object
 
   bool IsNull() const { return kind == Kind::Null; }

@@ -30,7 +30,7 @@ void WriteList(JsonWriter& w, const List& list) {
 // The longest lists play makes, with room to spare; a save with a longer one is damaged.
 inline constexpr size_t kMaxRecords = 2000;  // the items of the bag (120 and what overflows it), goods stacks
 inline constexpr size_t kMaxLootEntries = 800;  // the loot bag: ten times its 80 places
-inline constexpr size_t kMaxSmallList = 100;    // skills, forge slots, extra attributes of one item
+inline constexpr size_t kMaxSmallList = 100;  // skills, forge slots, extra attributes of one item
 
 // Reads the non-null elements of an array with the record reader; null gives an empty list.
 template <class Read>

@@ -55,14 +55,13 @@ class SaveSections {
  public:
   // Every top-level key in writing order; "vercode" is written by the save itself.
   static constexpr std::array<std::string_view, 53> kKeyOrder = {
-      "vercode",      "version", "localcav", "localconsume", "lkey",     "pkey",     "name",
-      "accType",      "accName", "pwd",      "sg",           "gametime", "time",     "auto_id",
-      "status",       "goods",   "box",      "guaji",        "consume_init", "achievement", "daily",
-      "vipDaily",     "main",    "consume",  "daily_ts",     "daily_reward", "sign", "invest",
-      "gift",         "drop",    "player",   "equip",        "forge",    "hero",     "team",
-      "map",          "tower",   "boss",     "shop",         "advert",   "set",      "vip",
-      "mystery",      "dun_mystery", "mmk",  "activity_gift", "bronze",  "rein",     "exchange",
-      "activity",     "limit",   "dungeon",  "talent"};
+      "vercode",  "version",      "localcav",     "localconsume", "lkey",  "pkey",          "name",   "accType",
+      "accName",  "pwd",          "sg",           "gametime",     "time",  "auto_id",       "status", "goods",
+      "box",      "guaji",        "consume_init", "achievement",  "daily", "vipDaily",      "main",   "consume",
+      "daily_ts", "daily_reward", "sign",         "invest",       "gift",  "drop",          "player", "equip",
+      "forge",    "hero",         "team",         "map",          "tower", "boss",          "shop",   "advert",
+      "set",      "vip",          "mystery",      "dun_mystery",  "mmk",   "activity_gift", "bronze", "rein",
+      "exchange", "activity",     "limit",        "dungeon",      "talent"};
 
   // Position of a key in kKeyOrder, or -1.
   static int32_t KeyIndex(std::string_view key);
@@ -130,10 +129,8 @@ struct MemberClass<T C::*> {
 
 template <auto P>
 auto& Ref() {
-  if constexpr (std::is_member_object_pointer_v<decltype(P)>)
-    return MemberClass<decltype(P)>::type::Ist().*P;
-  else
-    return *P;
+  if constexpr (std::is_member_object_pointer_v<decltype(P)>) return MemberClass<decltype(P)>::type::Ist().*P;
+  else return *P;
 }
 
 template <auto P>

@@ -28,7 +28,7 @@ struct State {
   std::mutex m;
   std::condition_variable work;  // a text arrived, or the thread is to stop
   std::condition_variable idle;  // nothing waiting and nothing being written
-  std::deque<Write> waiting;     // at most one per file
+  std::deque<Write> waiting;  // at most one per file
   std::set<std::string> owedKeepOld;  // files whose keep-aside has not happened yet
   bool busy = false;
   bool failed = false;

@@ -131,28 +131,31 @@ void GameService::Record(const std::string& name) {
 void GameService::Send(const std::string& name, const std::string& path, const engine::HttpFields& fields,
                        std::function<void(const JsonValue&)> walk, std::function<void()> ended) {
   Record(name);
-  engine::Http::PostForm(BaseUrl() + path, fields, [path, walk = std::move(walk), ended = std::move(ended)](const engine::HttpResponse& r) {
-    if (!r.ok()) {
-      engine::Log::Warn("GameService " + path + ": " + r.error);
-    } else {
-      engine::Log::Debug("GameService " + path + ": reply of " + Decimal(static_cast<int64_t>(r.body.size())) + " bytes");
-      std::string_view text = Trim(r.body);
-      JsonValue reply;
-      std::string error;
-      if (text.empty()) {
-        // An empty reply is ignored.
-      } else if (!ParseJson(text, reply, error) || !reply.IsObject()) {
-        engine::Log::Warn("GameService " + path + ": the reply is not a JSON object");
-      } else {
-        try {
-          walk(reply);
-        } catch (const ReplyFault& f) {
-          engine::Log::Warn("GameService " + path + ": " + f.what() + "; the rest of the reply is ignored");
+  engine::Http::PostForm(
+      BaseUrl() + path, fields,
+      [path, walk = std::move(walk), ended = std::move(ended)](const engine::HttpResponse& r) {
+        if (!r.ok()) {
+          engine::Log::Warn("GameService " + path + ": " + r.error);
+        } else {
+          engine::Log::Debug("GameService " + path + ": reply of " + Decimal(static_cast<int64_t>(r.body.size())) +
+                             " bytes");
+          std::string_view text = Trim(r.body);
+          JsonValue reply;
+          std::string error;
+          if (text.empty()) {
+            // An empty reply is ignored.
+          } else if (!ParseJson(text, reply, error) || !reply.IsObject()) {
+            engine::Log::Warn("GameService " + path + ": the reply is not a JSON object");
+          } else {
+            try {
+              walk(reply);
+            } catch (const ReplyFault& f) {
+              engine::Log::Warn("GameService " + path + ": " + f.what() + "; the rest of the reply is ignored");
+            }
+          }
         }
-      }
-    }
-    if (ended) ended();
-  });
+        if (ended) ended();
+      });
 }
 
 // ---- the operations ----

@@ -47,8 +47,8 @@ class GameService : public engine::Behaviour {
  public:
   static GameService* Ist() { return ist_; }
 
-  static inline JXEventType<>& Event_LINK_OK = *new JXEventType<>();         // a server check ended
-  static inline JXEventType<>& Event_Reg_OK = *new JXEventType<>();          // a naming reply was handled
+  static inline JXEventType<>& Event_LINK_OK = *new JXEventType<>();  // a server check ended
+  static inline JXEventType<>& Event_Reg_OK = *new JXEventType<>();  // a naming reply was handled
   static inline JXEventType<>& Event_Version_Update = *new JXEventType<>();  // configuration with "remoteconsume"
 
   // The server state, set by replies, never saved.
@@ -62,7 +62,7 @@ class GameService : public engine::Behaviour {
   static inline int32_t OpenVd = 0;
   static inline int32_t intest = 0;
   static inline int32_t UpPlayer = 0;  // non-zero: statistics uploads on
-  static inline int32_t UpLoad = 0;    // non-zero: save copies and team snapshots on
+  static inline int32_t UpLoad = 0;  // non-zero: save copies and team snapshots on
   static inline std::string StopTip;
   // Engine time since start-up of the last server check or configuration request.
   static inline float loginTime = 0;
@@ -108,7 +108,7 @@ class GameService : public engine::Behaviour {
 
   // ---- the protocol frame ----
   static std::string BaseUrl();  // empty while no host is set
-  static std::string AppId();    // decimal; empty while the setting is not a 10-digit number
+  static std::string AppId();  // decimal; empty while the setting is not a 10-digit number
   // "mkey": MD5 of the values, concatenated, and the request salt.
   static std::string Sign(std::initializer_list<std::string_view> values);
   // Whether `tastws` is the MD5 of the values, concatenated, and the reply salt.

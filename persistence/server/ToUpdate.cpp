@@ -32,8 +32,7 @@ void ToUpdate::OnDestroy() {
 }
 
 void ToUpdate::Show(const std::string& text, bool force) {
-  if (!ResourceManager::Ist().OpenWindow(ist, kUpdateTemplate, Main::Ist() ? Main::Ist()->topLayer : nullptr))
-    return;
+  if (!ResourceManager::Ist().OpenWindow(ist, kUpdateTemplate, Main::Ist() ? Main::Ist()->topLayer : nullptr)) return;
   ist->msg->text = text;
   ist->noBtn->node()->SetActive(!force);
 }

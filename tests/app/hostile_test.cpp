@@ -38,7 +38,7 @@ struct GameRun {
 // Runs the game headless on the folders with the script; as the user nobody when `asNobody` (so
 // that file permissions bind when the tests run as root). Killed after `seconds`.
 GameRun RunGame(const fs::path& data, const fs::path& save, const std::string& script, bool asNobody = false,
-            double seconds = 60) {
+                double seconds = 60) {
   testsupport::TempDir io;
   const fs::path scriptFile = io.path / "script.txt";
   std::ofstream(scriptFile) << script;
@@ -140,9 +140,11 @@ TEST_F(HostileFolder, ASaveThatCannotBeReadIsReportedAndNeverOverwritten) {
   const bool root = ::geteuid() == 0;
   if (root) fs::permissions(save, fs::perms::all);
   GameRun r = RunGame(IDLERPG_ASSET_DIR, save,
-                  kLoad + "expect 数据异常，请重新开始游戏!\nabsent 钻石\nclick topLayer/Alert/yesBtn\n"
-                          "click */newGameBtn\nexpect 钻石\n" + kPlay,
-                  root);
+                      kLoad +
+                          "expect 数据异常，请重新开始游戏!\nabsent 钻石\nclick topLayer/Alert/yesBtn\n"
+                          "click */newGameBtn\nexpect 钻石\n" +
+                          kPlay,
+                      root);
   ASSERT_EQ(r.code, 0) << r.err;
   const auto kept = KeptFiles(save, "qorpgvesk.json");
   for (const auto& k : kept) fs::permissions(save / k, fs::perms::owner_read, fs::perm_options::add);
@@ -212,15 +214,28 @@ TEST_F(HostileFolder, DataFilesThatArePipesDevicesOrMissingStopTheGameAtItsStart
     std::function<void(const fs::path&)> damage;
     std::string named;
   } cases[] = {
-      {"a table that is a pipe", [](const fs::path& d) { fs::remove(d / "Config/jx_map.json"); ::mkfifo((d / "Config/jx_map.json").c_str(), 0644); },
+      {"a table that is a pipe",
+       [](const fs::path& d) {
+         fs::remove(d / "Config/jx_map.json");
+         ::mkfifo((d / "Config/jx_map.json").c_str(), 0644);
+       },
        "/Config/jx_map.json: cannot be read: not a regular file"},
-      {"a table that is /dev/zero", [](const fs::path& d) { fs::remove(d / "Config/jx_goods.json"); fs::create_symlink("/dev/zero", d / "Config/jx_goods.json"); },
+      {"a table that is /dev/zero",
+       [](const fs::path& d) {
+         fs::remove(d / "Config/jx_goods.json");
+         fs::create_symlink("/dev/zero", d / "Config/jx_goods.json");
+       },
        "/Config/jx_goods.json: cannot be read: not a regular file"},
-      {"settings that are /dev/urandom", [](const fs::path& d) { fs::remove(d / "settings.json"); fs::create_symlink("/dev/urandom", d / "settings.json"); },
+      {"settings that are /dev/urandom",
+       [](const fs::path& d) {
+         fs::remove(d / "settings.json");
+         fs::create_symlink("/dev/urandom", d / "settings.json");
+       },
        "cannot read the settings file"},
       {"a template that is missing", [](const fs::path& d) { fs::remove(d / "templates/UI/Login/UILogin.json"); },
        "UI/Login/UILogin: no template"},
-      {"a stage whose next names no map", [](const fs::path& d) {
+      {"a stage whose next names no map",
+       [](const fs::path& d) {
          std::string t = ReadBytes(d / "Config/jx_map.json");
          size_t at = t.find("\"next\": 203");
          ASSERT_NE(at, std::string::npos);

@@ -33,9 +33,9 @@ class HeadlessRun : public ::testing::Test {
   }
   int Run(const std::string& extra) {
     std::string cmd = std::string(IDLERPG_GAME_BIN) + " --headless --data " + IDLERPG_ASSET_DIR + " --save-dir " +
-                      save.string() + " --set desktopClipboard=false --set timeHost=" + closed.BaseUrl() + " " +
-                      extra + " --script " + (dir.path / "script.txt").string() + " >" + (dir.path / "out").string() +
-                      " 2>" + (dir.path / "err").string();
+                      save.string() + " --set desktopClipboard=false --set timeHost=" + closed.BaseUrl() + " " + extra +
+                      " --script " + (dir.path / "script.txt").string() + " >" + (dir.path / "out").string() + " 2>" +
+                      (dir.path / "err").string();
     int status = std::system(cmd.c_str());
     out = ReadBytes(dir.path / "out");
     err = ReadBytes(dir.path / "err");

@@ -92,10 +92,14 @@ TEST_F(RunnerTest, RefusesWhatAPlayerCouldNotPressAndSaysWhy) {
       {"click nothing/here\n", "t:1: click nothing/here: no button matches", [] {}},
       {"click */ok\n", "msgLayer/Sample/buttons/ok is not interactable", [&] { ok->interactable = false; }},
       {"click */ok\n", "msgLayer/Sample/buttons/ok is not visible (off screen",
-       [&] { window->localPosition = {2000, 0, 0}; }},
+       [&] {
+         window->localPosition = {2000, 0, 0};
+       }},
       // A window with a blocking background takes every press below it: it is modal.
       {"click */ok\n", "msgLayer/Sample/buttons/ok is covered by tipLayer/Cover",
-       [&] { Rect("Cover", main->tipLayer, {720, 1280})->AddComponent<engine::Image>(); }},
+       [&] {
+         Rect("Cover", main->tipLayer, {720, 1280})->AddComponent<engine::Image>();
+       }},
       {"toggle */flag\n", "msgLayer/Sample/flag is covered by tipLayer/Cover", [] {}},
       {"choose */pick 1\n", "msgLayer/Sample/pick is covered by tipLayer/Cover", [] {}},
       {"type */nick 英雄\n", "msgLayer/Sample/nick is covered by tipLayer/Cover", [] {}},
@@ -135,7 +139,8 @@ TEST_F(RunnerTest, RefusedAndShowsCheckWithoutPressing) {
     const char* message;
   } cases[] = {
       {"refused */Cell#1\n", "t:1: refused */Cell#1: it could be pressed"},
-      {"refused */ok not interactable\n", "refused for another reason: click */ok: msgLayer/Sample/buttons/ok is covered"},
+      {"refused */ok not interactable\n",
+       "refused for another reason: click */ok: msgLayer/Sample/buttons/ok is covered"},
       {"shows */goodsName 金币\n", "t:1: shows */goodsName: shows instead:\n  msgLayer/Sample/goodsName: 铁矿"},
       {"shows */nothing 金币\n", "nothing visible at that path"},
       {"shows */goodsName\n", "shows: expected a node path and a text"},
@@ -171,10 +176,11 @@ TEST_F(RunnerTest, LoadAndSaveStepsRefuseWhatWouldLoseASave) {
 TEST_F(RunnerTest, APathThatMatchesSeveralControlsTakesAnIndexInScreenOrder) {
   Bag({"<color=#ff0000>木剑</color> Lv.1", "", "", "", "铁矿 ×3"});
   EXPECT_EQ(Run("click */Bag/Cell\n"), 1);
-  EXPECT_TRUE(Err("t:1: click */Bag/Cell: 5 buttons match; add #N to pick one:\n"
-                  "  #1 menuLayer/Bag/Cell#1  木剑 Lv.1\n"
-                  "  #2..#4 menuLayer/Bag/Cell#2..#4 (3 empty)\n"
-                  "  #5 menuLayer/Bag/Cell#5  铁矿 ×3\n"))
+  EXPECT_TRUE(
+      Err("t:1: click */Bag/Cell: 5 buttons match; add #N to pick one:\n"
+          "  #1 menuLayer/Bag/Cell#1  木剑 Lv.1\n"
+          "  #2..#4 menuLayer/Bag/Cell#2..#4 (3 empty)\n"
+          "  #5 menuLayer/Bag/Cell#5  铁矿 ×3\n"))
       << err.str();
   EXPECT_EQ(Run("click */Bag/Cell#5\nclick menuLayer/Bag/Cell#1\nclick */Cell#3\n"), 0) << err.str();
   EXPECT_EQ(cellClicks, (std::vector<int>{1, 0, 1, 0, 1}));
@@ -189,7 +195,8 @@ TEST_F(RunnerTest, APathThatMatchesSeveralControlsTakesAnIndexInScreenOrder) {
   Node* second = ResourceManager::Ist().Load(ResourceType::Root, "UI/Sample", main->tipLayer);
   second->Find("buttons/ok")->GetComponent<engine::Button>()->onClick.AddListener([this] { clicks += 10; });
   EXPECT_EQ(Run("click */ok\n"), 1);
-  EXPECT_TRUE(Err("2 buttons match; add #N to pick one:\n  #1 tipLayer/Sample/buttons/ok\n  #2 msgLayer/Sample/buttons/ok"))
+  EXPECT_TRUE(
+      Err("2 buttons match; add #N to pick one:\n  #1 tipLayer/Sample/buttons/ok\n  #2 msgLayer/Sample/buttons/ok"))
       << err.str();
   EXPECT_EQ(Run("click */ok#2\n"), 1) << "the lower one lies under the upper one's button";
   EXPECT_TRUE(Err("msgLayer/Sample/buttons/ok is covered by tipLayer/Sample")) << err.str();
@@ -230,7 +237,9 @@ TEST_F(RunnerTest, AClickScrollsAListToBringItsCellIntoView) {
   content->AddComponent<engine::LayoutGroup>();
   std::vector<int> rowClicks(10, 0);
   for (int i = 0; i < 10; ++i)
-    Rect("row", content, {200, 100})->AddComponent<engine::Button>()->onClick.AddListener([&rowClicks, i] { ++rowClicks[i]; });
+    Rect("row", content, {200, 100})->AddComponent<engine::Button>()->onClick.AddListener([&rowClicks, i] {
+      ++rowClicks[i];
+    });
   content->GetComponent<engine::LayoutGroup>()->ForceLayout();
   EXPECT_EQ(Run("click */row#8\n"), 0) << err.str();
   EXPECT_LT(scroll->verticalNormalizedPosition, 1);
@@ -241,9 +250,11 @@ TEST_F(RunnerTest, AClickScrollsAListToBringItsCellIntoView) {
 
 TEST_F(RunnerTest, DumpListsTheTopmostWindowFirstWithControlStatesAndFoldsEmptyCells) {
   ResourceManager::Ist().Load(ResourceType::Root, "UI/Sample", main->sceneLayer);
-  window->Find("goodsName")->GetComponent<engine::Text>()->text = "<color=#ff0000>铁矿</color>\n<color='#FFC800'>英雄</color>";
+  window->Find("goodsName")->GetComponent<engine::Text>()->text =
+      "<color=#ff0000>铁矿</color>\n<color='#FFC800'>英雄</color>";
   Bag({"<color=#ff0000>木剑</color> Lv.1", "", "", "铁矿 ×3", ""});
-  EXPECT_EQ(Run("toggle msgLayer/Sample/flag\nchoose msgLayer/Sample/pick 2\ntype msgLayer/Sample/nick 雾岚\ndump\n"), 0)
+  EXPECT_EQ(Run("toggle msgLayer/Sample/flag\nchoose msgLayer/Sample/pick 2\ntype msgLayer/Sample/nick 雾岚\ndump\n"),
+            0)
       << err.str();
   window->Find("buttons/ok")->GetComponent<engine::Button>()->interactable = false;
   EXPECT_EQ(Run("dump\n"), 0);
@@ -354,9 +365,17 @@ TEST(GameAppArgs, ParsesFlagsAndRejectsBadOnes) {
   EXPECT_EQ(o.webPort, 0);
   EXPECT_TRUE(parse({"--web", "65535"}, o, e));
   EXPECT_EQ(o.webPort, 65535);
-  for (auto bad : std::vector<std::vector<std::string>>{{"--fps", "0"}, {"--fps", "x"}, {"--script"}, {"--nope"},
-                                                         {"--seed", "-1"}, {"--seed", "1x"}, {"--seed"}, {"--web"},
-                                                         {"--web", "65536"}, {"--web", "-1"}, {"--web", "80x"}}) {
+  for (auto bad : std::vector<std::vector<std::string>>{{"--fps", "0"},
+                                                        {"--fps", "x"},
+                                                        {"--script"},
+                                                        {"--nope"},
+                                                        {"--seed", "-1"},
+                                                        {"--seed", "1x"},
+                                                        {"--seed"},
+                                                        {"--web"},
+                                                        {"--web", "65536"},
+                                                        {"--web", "-1"},
+                                                        {"--web", "80x"}}) {
     AppOptions o2;
     EXPECT_FALSE(parse(bad, o2, e)) << bad[0];
   }

@@ -97,7 +97,8 @@ class GameProcess {
           ++j;
           while (j < f.size() && !(f[j] >= 0x40 && f[j] <= 0x7E)) ++j;
         }
-        if (f.compare(i, 3, "\x1b[K") == 0 || f.compare(i, 3, "\x1b[J") == 0) lines.back().resize(std::min(col, lines.back().size()));
+        if (f.compare(i, 3, "\x1b[K") == 0 || f.compare(i, 3, "\x1b[J") == 0)
+          lines.back().resize(std::min(col, lines.back().size()));
         i = j;
       } else if (c == '\n') {
         lines.emplace_back();
@@ -292,7 +293,8 @@ TEST(TerminalView, ColourTagsBecomeAnsiColoursAndLinesFitTheWidth) {
   EXPECT_EQ(Render("<color=#ffffff>白</color><color=red>红</color><b>粗</b><size=30>大</size>", true),
             "\x1b[39m白\x1b[39m\x1b[31m红\x1b[39m\x1b[1m粗\x1b[22m大");
   EXPECT_EQ(Render("<color=#ff0000>铁矿</color> 1<2", false), "铁矿 1<2");
-  EXPECT_EQ(Render("<color=#ff0000>open", true), "\x1b[38;2;255;0;0mopen\x1b[39m") << "an unclosed tag ends with the line";
+  EXPECT_EQ(Render("<color=#ff0000>open", true), "\x1b[38;2;255;0;0mopen\x1b[39m")
+      << "an unclosed tag ends with the line";
   EXPECT_EQ(Fit("\x1b[31m英雄ab\x1b[39m", 5), "\x1b[31m英雄a\x1b[39m");
   EXPECT_EQ(Fit("英雄", 3), "英") << "a wide character that does not fit is left out";
   EXPECT_EQ(Fit("abc", 10), "abc");
@@ -302,7 +304,9 @@ TEST(TerminalView, ColourTagsBecomeAnsiColoursAndLinesFitTheWidth) {
 // sequence of a file is ever sent; the game's own colour tags still colour it, and line breaks stay.
 TEST(TerminalView, ControlCharactersOfATextAreShownEscaped) {
   using Terminal::Render;
-  const std::string name = "勇\x1b[2J者\a\t\x7f\xC2\x9B" "31m\xE2\x80\xAE\xFF";
+  const std::string name =
+      "勇\x1b[2J者\a\t\x7f\xC2\x9B"
+      "31m\xE2\x80\xAE\xFF";
   const std::string shown = "勇\\x1B[2J者\\x07\\t\\x7F\\u009B31m\\u202E\\xFF";
   EXPECT_EQ(Render("<color=#ff0000>" + name + "</color>\n二", true), "\x1b[38;2;255;0;0m" + shown + "\x1b[39m\n二");
   EXPECT_EQ(Render(name, false), shown);

@@ -36,7 +36,8 @@ class WebPageTest : public ::testing::Test {
 }  // namespace
 
 TEST(WebPageText, ColourSizeAndStyleTagsBecomeRuns) {
-  json runs = WebPage::TextRuns("攻击<color=#00ff00>+5<size=30><b>!</b></size></color><color='#F00'>x</color> <u>", {1, 1, 1, 1}, 24);
+  json runs = WebPage::TextRuns("攻击<color=#00ff00>+5<size=30><b>!</b></size></color><color='#F00'>x</color> <u>",
+                                {1, 1, 1, 1}, 24);
   json want = json::parse(R"([
     {"t":"攻击","c":"#ffffffff","s":24},
     {"t":"+5","c":"#00ff00ff","s":24},
@@ -152,7 +153,8 @@ TEST(WebPageAction, MalformedMessagesAreRefused) {
   WebPage::Action a;
   std::string error;
   EXPECT_FALSE(WebPage::ParseAction(std::string(WebPage::kMaxActionBytes + 1, ' '), a, error));
-  std::string longText = R"({"type":"type","x":0,"y":0,"text":")" + std::string(WebPage::kMaxTypedBytes + 1, 'a') + "\"}";
+  std::string longText =
+      R"({"type":"type","x":0,"y":0,"text":")" + std::string(WebPage::kMaxTypedBytes + 1, 'a') + "\"}";
   EXPECT_FALSE(WebPage::ParseAction(longText, a, error));
   EXPECT_EQ(error, "text too long");
 
@@ -224,7 +226,8 @@ TEST(WebPageUpdates, ChangesCarryOnlyTheItemsThatDiffer) {
   WebPage::Updates u;
   json a = json::parse(R"({"items":[{"id":1,"p":"a"},{"id":2,"p":"b"}]})");
   ASSERT_TRUE(u.Take(a, ""));
-  EXPECT_EQ(json::parse(u.full()), json::parse(R"({"order":[1,2],"set":[{"id":1,"p":"a"},{"id":2,"p":"b"}],"note":""})"));
+  EXPECT_EQ(json::parse(u.full()),
+            json::parse(R"({"order":[1,2],"set":[{"id":1,"p":"a"},{"id":2,"p":"b"}],"note":""})"));
   EXPECT_EQ(u.change(), u.full());
   EXPECT_FALSE(u.Take(a, ""));
 

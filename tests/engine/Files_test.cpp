@@ -38,16 +38,43 @@ TEST(FilesRead, OnlyRegularFilesWithinTheCapAreRead) {
     std::function<std::string()> make;  // the path
     FileRead::Status status;
   } cases[] = {
-      {"a file", [&] { std::ofstream(dir.path / "f") << "text"; return (dir.path / "f").string(); }, FileRead::Status::Ok},
+      {"a file",
+       [&] {
+         std::ofstream(dir.path / "f") << "text";
+         return (dir.path / "f").string();
+       },
+       FileRead::Status::Ok},
       {"nothing", [&] { return (dir.path / "absent").string(); }, FileRead::Status::Missing},
-      {"a link to nothing", [&] { fs::create_symlink(dir.path / "nowhere", dir.path / "dangling"); return (dir.path / "dangling").string(); },
+      {"a link to nothing",
+       [&] {
+         fs::create_symlink(dir.path / "nowhere", dir.path / "dangling");
+         return (dir.path / "dangling").string();
+       },
        FileRead::Status::Missing},
-      {"a folder", [&] { fs::create_directory(dir.path / "d"); return (dir.path / "d").string(); }, FileRead::Status::Unreadable},
-      {"a pipe", [&] { ::mkfifo((dir.path / "p").c_str(), 0600); return (dir.path / "p").string(); }, FileRead::Status::Unreadable},
-      {"an endless device", [] { return std::string("/dev/zero"); }, FileRead::Status::Unreadable},
-      {"a link to a random device", [&] { fs::create_symlink("/dev/urandom", dir.path / "r"); return (dir.path / "r").string(); },
+      {"a folder",
+       [&] {
+         fs::create_directory(dir.path / "d");
+         return (dir.path / "d").string();
+       },
        FileRead::Status::Unreadable},
-      {"a file above the cap", [&] { std::ofstream(dir.path / "big") << std::string(101, 'x'); return (dir.path / "big").string(); },
+      {"a pipe",
+       [&] {
+         ::mkfifo((dir.path / "p").c_str(), 0600);
+         return (dir.path / "p").string();
+       },
+       FileRead::Status::Unreadable},
+      {"an endless device", [] { return std::string("/dev/zero"); }, FileRead::Status::Unreadable},
+      {"a link to a random device",
+       [&] {
+         fs::create_symlink("/dev/urandom", dir.path / "r");
+         return (dir.path / "r").string();
+       },
+       FileRead::Status::Unreadable},
+      {"a file above the cap",
+       [&] {
+         std::ofstream(dir.path / "big") << std::string(101, 'x');
+         return (dir.path / "big").string();
+       },
        FileRead::Status::Unreadable},
   };
   for (const Case& c : cases) {

@@ -104,7 +104,8 @@ TEST_F(LogFile, LinesFromSeveralThreadsStayWhole) {
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t)
     threads.emplace_back([t] {
-      for (int i = 0; i < 200; ++i) engine::Log::Info("thread " + std::to_string(t) + " line " + std::to_string(i) + " end");
+      for (int i = 0; i < 200; ++i)
+        engine::Log::Info("thread " + std::to_string(t) + " line " + std::to_string(i) + " end");
     });
   for (auto& th : threads) th.join();
   auto lines = Lines(ReadBytes(path()));
@@ -121,8 +122,8 @@ TEST_F(LogFile, AFolderThatCannotHoldTheFileLeavesStandardErrorOnly) {
 TEST(LeftoverTemps, OnlyTheTemporaryFilesOfUnfinishedWritesAreRemoved) {
   testsupport::TempDir dir;
   engine::Files::SetPersistentDir(dir.str());
-  for (const char* name : {"qorpgvesk.json.tmp", "qorpgvesk.json.bak.tmp", "prefs.json.tmp", "qorpgvesk.json",
-                           "notes.tmpx", ".tmp"})
+  for (const char* name :
+       {"qorpgvesk.json.tmp", "qorpgvesk.json.bak.tmp", "prefs.json.tmp", "qorpgvesk.json", "notes.tmpx", ".tmp"})
     std::ofstream(dir.path / name) << "x";
   fs::create_directory(dir.path / "folder.tmp");
   EXPECT_EQ(engine::Files::RemoveLeftoverTemps(), 3);

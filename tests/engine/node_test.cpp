@@ -41,9 +41,7 @@ std::vector<std::string> Events() {
   return out;
 }
 
-Probe* AddProbe(Node* n, const std::string& tag) {
-  return n->AddComponent<Probe>(tag);
-}
+Probe* AddProbe(Node* n, const std::string& tag) { return n->AddComponent<Probe>(tag); }
 }  // namespace
 
 class NodeTest : public ::testing::Test {
@@ -279,9 +277,7 @@ TEST_F(NodeTest, KeptHierarchyStateMatchesAWalkOfTheTreeUnderRandomChanges) {
   auto pick = [&]() -> Node* {
     return nodes.empty() ? nullptr : nodes[std::uniform_int_distribution<size_t>(0, nodes.size() - 1)(rng)];
   };
-  auto forget = [&](Node* gone) {
-    std::erase_if(nodes, [gone](Node* n) { return n == gone || n->IsChildOf(gone); });
-  };
+  auto forget = [&](Node* gone) { std::erase_if(nodes, [gone](Node* n) { return n == gone || n->IsChildOf(gone); }); };
   auto walkActive = [](const Node* n) {
     for (; n; n = n->parent())
       if (!n->activeSelf()) return false;

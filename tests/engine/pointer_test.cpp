@@ -9,7 +9,9 @@
 #include "tests/support/TestSupport.h"
 
 namespace engine {
-void PrintTo(const Rect& r, std::ostream* os) { *os << "[" << r.xMin << ", " << r.yMin << " .. " << r.xMax << ", " << r.yMax << "]"; }
+void PrintTo(const Rect& r, std::ostream* os) {
+  *os << "[" << r.xMin << ", " << r.yMin << " .. " << r.xMax << ", " << r.yMax << "]";
+}
 }  // namespace engine
 
 using namespace engine;
@@ -212,7 +214,8 @@ TEST_F(PointerTest, AScrollViewClipsItsContentAndMovesItWithTheScrollPosition) {
   };
   for (const Case& c : cases) {
     scroll->verticalNormalizedPosition = c.position;
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(P::CheckPress(rows[i].button).block, c.blocks[i]) << c.position << " row " << i;
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(P::CheckPress(rows[i].button).block, c.blocks[i]) << c.position << " row " << i;
   }
   // Half way down, the second and fourth rows show half of themselves; a press on the hidden
   // half reaches nothing.
@@ -242,9 +245,15 @@ TEST_F(PointerTest, CheckPressSaysWhyAControlCannotBePressed) {
        "not visible"},
       {"switched off", [&] { c.button->interactable = false; }, [&] { c.button->interactable = true; },
        P::Block::NotInteractable, "not interactable"},
-      {"off the canvas", [&] { panel->localPosition = {0, 900, 0}; }, [&] { panel->localPosition = {}; },
-       P::Block::OffScreen, "not visible (off screen or scrolled out of view)"},
-      {"no size", [&] { c.button->node()->size = {}; }, [&] { c.button->node()->size = {100, 60}; },
+      {"off the canvas",
+       [&] {
+         panel->localPosition = {0, 900, 0};
+       },
+       [&] { panel->localPosition = {}; }, P::Block::OffScreen, "not visible (off screen or scrolled out of view)"},
+      {"no size", [&] { c.button->node()->size = {}; },
+       [&] {
+         c.button->node()->size = {100, 60};
+       },
        P::Block::OffScreen, "not visible (off screen or scrolled out of view)"},
       {"nothing in the way", [] {}, [] {}, P::Block::None, "pressable"},
   };

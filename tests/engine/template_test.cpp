@@ -47,14 +47,16 @@ TEST_F(TemplateBuild, EveryWidgetReaderBuildsItsWidgetFromItsKeys) {
     const char* node;
     std::function<void(Node*)> check;
   } cases[] = {
-      {"Text", R"({"name": "n", "Text": {"text": "<color=#ff0000>铁矿</color>", "fontSize": 18, "color": "#ff000080"}})",
+      {"Text",
+       R"({"name": "n", "Text": {"text": "<color=#ff0000>铁矿</color>", "fontSize": 18, "color": "#ff000080"}})",
        [](Node* n) {
          auto* t = n->GetComponent<Text>();
          EXPECT_EQ(t->text, "<color=#ff0000>铁矿</color>");
          EXPECT_EQ(t->fontSize, 18);
          EXPECT_EQ(t->color, (Color{1, 0, 0, 128 / 255.0f}));
        }},
-      {"Image", R"({"name": "n", "Image": {"sprite": "Goods/color_4", "fill": 0.25, "raycast": false, "color": [0.5, 0, 1]}})",
+      {"Image",
+       R"({"name": "n", "Image": {"sprite": "Goods/color_4", "fill": 0.25, "raycast": false, "color": [0.5, 0, 1]}})",
        [](Node* n) {
          auto* im = n->GetComponent<Image>();
          EXPECT_EQ(im->sprite, "Goods/color_4");
@@ -77,7 +79,8 @@ TEST_F(TemplateBuild, EveryWidgetReaderBuildsItsWidgetFromItsKeys) {
          EXPECT_EQ(d->value(), 2);  // set after the options, so it is not clamped away
          EXPECT_FALSE(d->interactable);
        }},
-      {"InputField", R"({"name": "n", "InputField": {"text": "雾岚值", "limit": 2, "placeholder": "名字", "interactable": false}})",
+      {"InputField",
+       R"({"name": "n", "InputField": {"text": "雾岚值", "limit": 2, "placeholder": "名字", "interactable": false}})",
        [](Node* n) {
          auto* f = n->GetComponent<InputField>();
          EXPECT_EQ(f->text(), "雾岚");  // the limit applies to the default text
@@ -93,7 +96,8 @@ TEST_F(TemplateBuild, EveryWidgetReaderBuildsItsWidgetFromItsKeys) {
          EXPECT_FALSE(s->vertical);
          EXPECT_TRUE(s->horizontal);
        }},
-      {"Layout", R"({"name": "n", "Layout": {"kind": "grid", "cell": [120, 80], "spacing": [4, 6, 0], "columns": 3, "fitText": true}})",
+      {"Layout",
+       R"({"name": "n", "Layout": {"kind": "grid", "cell": [120, 80], "spacing": [4, 6, 0], "columns": 3, "fitText": true}})",
        [](Node* n) {
          auto* l = n->GetComponent<LayoutGroup>();
          EXPECT_EQ(l->kind, LayoutGroup::Kind::Grid);
@@ -124,7 +128,8 @@ TEST_F(TemplateBuild, EveryWidgetReaderBuildsItsWidgetFromItsKeys) {
          EXPECT_EQ(c->pixelWidth, 1080);
          EXPECT_EQ(c->pixelHeight, 1920);
        }},
-      {"SkeletalFigure", R"({"name": "n", "SkeletalFigure": {"data": "Hero/hero_1", "skin": "s2", "animation": "Idle", "loop": false, "length": 2}})",
+      {"SkeletalFigure",
+       R"({"name": "n", "SkeletalFigure": {"data": "Hero/hero_1", "skin": "s2", "animation": "Idle", "loop": false, "length": 2}})",
        [](Node* n) {
          auto* sk = n->GetComponent<SkeletalFigure>();
          ASSERT_NE(sk->data, nullptr);
@@ -230,7 +235,8 @@ TEST_F(TemplateBuild, UnknownKeysAndBadValuesNameThePlaceAndBuildNothing) {
        "ctx/a/b/c.Text.color: bad colour red"},
       {R"({"name": "a", "components": {}})", "ctx/a: 'components' must be a list"},
       {R"({"name": "a", "components": [{"type": "NoSuchComponent"}]})", "ctx/a: unknown component 'NoSuchComponent'"},
-      {R"({"name": "a", "components": [{"type": "NoSuchComponent", "feilds": {}}]})", "ctx/a.components: unknown key 'feilds'"},
+      {R"({"name": "a", "components": [{"type": "NoSuchComponent", "feilds": {}}]})",
+       "ctx/a.components: unknown key 'feilds'"},
       {R"({"name": "a", "children": {}})", "ctx/a: 'children' must be a list"},
       {R"({"template": 3})", "ctx: 'template' must be a path"},
       {R"({"name": "a", "children": [{"template": "Nowhere"}]})", "ctx/a: no template 'Nowhere'"},
@@ -294,7 +300,8 @@ TEST_F(TemplateBuild, IncludesNestAtMostNineDeep) {
   // Chain/1 includes Chain/2 ... and the last one is a plain node.
   auto chain = [&](int length) {
     std::string dir = "Chain" + std::to_string(length) + "/";
-    for (int i = 1; i < length; ++i) Write(dir + std::to_string(i), R"({"template": ")" + dir + std::to_string(i + 1) + R"("})");
+    for (int i = 1; i < length; ++i)
+      Write(dir + std::to_string(i), R"({"template": ")" + dir + std::to_string(i + 1) + R"("})");
     Write(dir + std::to_string(length), R"({"name": "leaf"})");
     return Build(R"({"template": ")" + dir + "1\"}");
   };

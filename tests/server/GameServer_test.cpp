@@ -62,7 +62,11 @@ TEST_F(ServerTest, SignedEndpointRefusesAWrongMissingOrForeignSignatureAndAWrong
   rules.needsAid = true;
   rules.signedFields = {"aid", "lskey"};
   server.server().AddEndpoint(
-      "/tovakmir/signed.php", [](const gameserver::Request&) { return gameserver::Reply::Json({{"res", 1}}); }, rules);
+      "/tovakmir/signed.php",
+      [](const gameserver::Request&) {
+        return gameserver::Reply::Json({{"res", 1}});
+      },
+      rules);
   std::string good = server.server().Signature({TestGameServer::kAppId, "LK000001"});
   std::string oneOff = good;
   oneOff[7] = oneOff[7] == 'a' ? 'b' : 'a';
@@ -110,8 +114,9 @@ TEST_F(ServerTest, ServerCheckRepliesTheChosenServersStateVersionsWorldLevelAndS
   server.storage().PutServer({2, "s2", "二区", "disable", 1});
   server.storage().SetConfig("lv_area", "[[-200,-1,150],[0,200,100]]");
   auto check = [&](const std::string& code) {
-    auto r = Post(kCheck, {{"ts", "1"}, {"k1", "U"}, {"k2", "L"}, {"ver", "10042"}, {"aid", TestGameServer::kAppId},
-                           {"server", code}});
+    auto r = Post(
+        kCheck,
+        {{"ts", "1"}, {"k1", "U"}, {"k2", "L"}, {"ver", "10042"}, {"aid", TestGameServer::kAppId}, {"server", code}});
     EXPECT_EQ(r.status, 200) << r.error;
     return r.body;
   };
@@ -133,7 +138,8 @@ TEST_F(ServerTest, ServerCheckRepliesTheChosenServersStateVersionsWorldLevelAndS
 
 TEST_F(ServerTest, TimeEndpointAnswersTheMachineClockPlusTheOffset) {
   auto now = [] {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
   };
   auto r = Post("/timestamp.php", {{"uskey", "U1"}});
   ASSERT_EQ(r.status, 200) << r.error;

@@ -23,10 +23,10 @@ struct StandInReply {
 
 enum class Fault {
   None,
-  Slow,     // answers after delayMs
-  Hang,     // never answers until released (or the server stops)
+  Slow,  // answers after delayMs
+  Hang,  // never answers until released (or the server stops)
   Garbage,  // status 200 with a body of junk
-  Error,    // status 503
+  Error,  // status 503
 };
 
 // An HTTP server on 127.0.0.1 with an ephemeral port, run on background threads for the
@@ -49,8 +49,8 @@ class StandInServer {
   // Lets every hanging request answer normally.
   void ReleaseHanging();
 
-  int RequestCount() const;       // requests received so far
-  int InFlight() const;           // requests received and not yet answered
+  int RequestCount() const;  // requests received so far
+  int InFlight() const;  // requests received and not yet answered
   std::vector<StandInRequest> Requests() const;
 
  private:

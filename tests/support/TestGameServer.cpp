@@ -50,7 +50,8 @@ void TestGameServer::Answer(const std::string& path, const std::string& body) {
 }
 
 void TestGameServer::SetClock(int64_t unixSeconds) {
-  auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  auto now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   server_->SetTimeOffset(unixSeconds - now);
 }
 

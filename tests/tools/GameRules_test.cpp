@@ -104,8 +104,8 @@ TEST_F(GameRules, TheHerosOwnStatsAndTheRefineCapByLevel) {
     HeroVo hero(std::stoi(level));
     std::set<std::string> named;
     for (const auto& [stat, value] : block.items()) named.insert(stat);
-    // Every stat of the hero's own is the generator's, a stat it leaves out is 0.
-#define IDLERPG_EXPECT_STAT(type, stat)                                  \
+      // Every stat of the hero's own is the generator's, a stat it leaves out is 0.
+#define IDLERPG_EXPECT_STAT(type, stat)                                   \
   EXPECT_EQ(block.value(#stat, int64_t{0}), int64_t{hero.stat}) << #stat; \
   named.erase(#stat);
     IDLERPG_BASEPRO_FIELDS(IDLERPG_EXPECT_STAT)
@@ -142,9 +142,12 @@ TEST_F(GameRules, TheStatBlockThePowerAndTheColours) {
 
   const std::vector<float> rates(QualityModel::RateList.begin(), QualityModel::RateList.end());
   EXPECT_EQ(Rule("color_rate").get<std::vector<float>>(), rates);
-  ExpectCodes<COLOR_TYPE>("colors", {{"white", COLOR_TYPE::white}, {"green", COLOR_TYPE::green},
-                                     {"blue", COLOR_TYPE::blue}, {"purple", COLOR_TYPE::purple},
-                                     {"orange", COLOR_TYPE::orange}, {"red", COLOR_TYPE::red}});
+  ExpectCodes<COLOR_TYPE>("colors", {{"white", COLOR_TYPE::white},
+                                     {"green", COLOR_TYPE::green},
+                                     {"blue", COLOR_TYPE::blue},
+                                     {"purple", COLOR_TYPE::purple},
+                                     {"orange", COLOR_TYPE::orange},
+                                     {"red", COLOR_TYPE::red}});
 }
 
 TEST_F(GameRules, GoodsKindsAndVoucherPacks) {
@@ -164,21 +167,41 @@ TEST_F(GameRules, GoodsKindsAndVoucherPacks) {
 }
 
 TEST_F(GameRules, MapKindsAndConditionCodes) {
-  ExpectCodes<MAP_TYPE>("map_types", {{"normal", MAP_TYPE::normal}, {"boss", MAP_TYPE::boss},
-                                      {"limit", MAP_TYPE::limit}, {"dungeon", MAP_TYPE::dungeon},
-                                      {"arena", MAP_TYPE::arena}, {"dun_mystery", MAP_TYPE::dun_mystery},
-                                      {"dun_dragon", MAP_TYPE::dun_dragon}, {"vip", MAP_TYPE::vip},
+  ExpectCodes<MAP_TYPE>("map_types", {{"normal", MAP_TYPE::normal},
+                                      {"boss", MAP_TYPE::boss},
+                                      {"limit", MAP_TYPE::limit},
+                                      {"dungeon", MAP_TYPE::dungeon},
+                                      {"arena", MAP_TYPE::arena},
+                                      {"dun_mystery", MAP_TYPE::dun_mystery},
+                                      {"dun_dragon", MAP_TYPE::dun_dragon},
+                                      {"vip", MAP_TYPE::vip},
                                       {"tower", MAP_TYPE::tower}});
   using T = TASK_COND_TYPE;
-  ExpectCodes<T>("task_conditions", {{"kill", T::kill}, {"skill", T::skill}, {"sell", T::sell}, {"stren", T::stren},
-                                     {"map", T::map}, {"adv", T::adv}, {"puton", T::puton}, {"level", T::level},
-                                     {"tower", T::tower}, {"ebox", T::ebox}, {"pass", T::pass}, {"gold", T::gold},
-                                     {"gem", T::gem}, {"xuantie", T::xuantie}, {"mysteryzhang", T::mysteryzhang},
+  ExpectCodes<T>("task_conditions", {{"kill", T::kill},
+                                     {"skill", T::skill},
+                                     {"sell", T::sell},
+                                     {"stren", T::stren},
+                                     {"map", T::map},
+                                     {"adv", T::adv},
+                                     {"puton", T::puton},
+                                     {"level", T::level},
+                                     {"tower", T::tower},
+                                     {"ebox", T::ebox},
+                                     {"pass", T::pass},
+                                     {"gold", T::gold},
+                                     {"gem", T::gem},
+                                     {"xuantie", T::xuantie},
+                                     {"mysteryzhang", T::mysteryzhang},
                                      {"voucher", T::voucher}});
   using A = ACTIVITY_TASK_COND_TYPE;
-  ExpectCodes<A>("welcome_conditions", {{"sign", A::sign}, {"stage", A::stage}, {"lbox", A::lbox},
-                                        {"limit", A::limit}, {"power", A::power}, {"adv", A::adv},
-                                        {"vip", A::vip}, {"bronze", A::bronze}});
+  ExpectCodes<A>("welcome_conditions", {{"sign", A::sign},
+                                        {"stage", A::stage},
+                                        {"lbox", A::lbox},
+                                        {"limit", A::limit},
+                                        {"power", A::power},
+                                        {"adv", A::adv},
+                                        {"vip", A::vip},
+                                        {"bronze", A::bronze}});
 }
 
 }  // namespace

@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 
 using testsupport::ReadBytes;
 
-bool Generate(const fs::path& out) { return std::system(gendata::Command("--out \"" + out.string() + "\"").c_str()) == 0; }
+bool Generate(const fs::path& out) {
+  return std::system(gendata::Command("--out \"" + out.string() + "\"").c_str()) == 0;
+}
 
 TEST(GenData, WritesTheSameBytesTwiceAndTheCommittedTablesAreItsOutput) {
   if (!gendata::HavePython()) GTEST_SKIP() << "python3 is not available";

@@ -21,7 +21,7 @@ const fs::path& Root() {
 }
 
 struct Include {
-  std::string file;    // the including file, from the source root
+  std::string file;  // the including file, from the source root
   std::string target;  // the included file, from the source root
   int line = 0;
 };
@@ -56,8 +56,7 @@ TEST(Layers, EngineIncludesNothingAboveIt) {
   const std::set<std::string> above = {"framework", "growth", "combat", "liveops", "persistence", "app", "server"};
   auto includes = IncludesUnder("engine");
   ASSERT_GT(includes.size(), 20u) << "the engine's sources were not found under " << Root();
-  for (const Include& i : includes)
-    EXPECT_FALSE(above.count(TopFolder(i.target))) << Where(i);
+  for (const Include& i : includes) EXPECT_FALSE(above.count(TopFolder(i.target))) << Where(i);
 }
 
 // framework/ files that include growth/, combat/, liveops/ or persistence/, and why.
@@ -82,41 +81,55 @@ const std::vector<Listed>& FrameworkHubs() {
         "liveops/tasks/TaskModel.h", "liveops/vip/VipModel.h"},
        "a new game seeds each subsystem's start data; starting a game starts the hero, the maps and VIP"},
       {"framework/core/LoginManager.cpp", {"persistence/login/UILogin.h"}, "opens the login window"},
-      {"framework/core/LoginManager.cpp", {"persistence/save/SaveDataModel.h", "persistence/server/GameService.h"},
+      {"framework/core/LoginManager.cpp",
+       {"persistence/save/SaveDataModel.h", "persistence/server/GameService.h"},
        "loads the chosen server's save file and asks the game server for configuration and player data"},
-      {"framework/core/Main.cpp", {"combat/views/HeroController.h"},
+      {"framework/core/Main.cpp",
+       {"combat/views/HeroController.h"},
        "the scene holds the battle screen and keeps its hero figure's controller"},
       {"framework/core/Main.cpp", {"combat/idle/GuajiManager.h"}, "the return from a pause checks the offline reward"},
       {"framework/core/Main.cpp",
        {"persistence/login/TapSDKModel.h", "persistence/save/SaveDataModel.h", "persistence/server/GameService.h"},
        "start-up starts the store SDK; the frame loop uploads the player's data while autosave is on"},
-      {"framework/core/Main.cpp", {"persistence/tracking/LogService.h"},
+      {"framework/core/Main.cpp",
+       {"persistence/tracking/LogService.h"},
        "the scene root carries the event-tracking client, as it carries the game-server client"},
       {"framework/core/MainManager.cpp", {"combat/views/UIGamePlay.h"}, "login success shows the battle screen"},
-      {"framework/data/DataCheck.cpp", {"combat/drops/DropModel.h", "combat/stages/MapModel.h", "combat/stages/MapVo.h"},
+      {"framework/data/DataCheck.cpp",
+       {"combat/drops/DropModel.h", "combat/stages/MapModel.h", "combat/stages/MapVo.h"},
        "the data check holds the tables to the game's own ids and kinds"},
       {"framework/economy/GoodsModel.cpp", {"growth/hero/HeroModel.h"}, "routes experience goods to the hero"},
-      {"framework/economy/GoodsModel.cpp", {"liveops/tasks/TaskModel.h"},
+      {"framework/economy/GoodsModel.cpp",
+       {"liveops/tasks/TaskModel.h"},
        "gains of mystery scrolls and iron count for the task hub"},
       {"framework/economy/GameModel.cpp", {"liveops/tasks/TaskModel.h"}, "gold and gem gains count for the task hub"},
-      {"framework/economy/GameModel.cpp", {"persistence/save/SaveDataModel.h", "persistence/server/GameService.h"},
+      {"framework/economy/GameModel.cpp",
+       {"persistence/save/SaveDataModel.h", "persistence/server/GameService.h"},
        "a credit update saves at once; a credit spend goes to the game server"},
-      {"framework/economy/GoodsVo.h", {"growth/equipment/EquipVo.h", "growth/mystery/MysteryVo.h"},
+      {"framework/economy/GoodsVo.h",
+       {"growth/equipment/EquipVo.h", "growth/mystery/MysteryVo.h"},
        "a mixed bag entry holds an equipment or a mystery record"},
       {"framework/economy/GoodsTip.cpp",
        {"growth/hero/HeroModel.h", "growth/mystery/MysteryModel.h", "liveops/draws/BoxModel.h"},
        "using goods checks the hero level, opens mystery boxes into mystery items and loot boxes into rewards"},
-      {"framework/economy/GoodsList.cpp", {"growth/forge/CraftManager.h"}, "the goods bag's craft button opens the forge"},
-      {"framework/economy/InventoryPanel.cpp", {"growth/equipment/EquipList.h"},
+      {"framework/economy/GoodsList.cpp",
+       {"growth/forge/CraftManager.h"},
+       "the goods bag's craft button opens the forge"},
+      {"framework/economy/InventoryPanel.cpp",
+       {"growth/equipment/EquipList.h"},
        "the inventory panel hosts the equipment bag as a tab"},
-      {"framework/economy/MixItem.cpp", {"growth/equipment/EquipItem.h"},
+      {"framework/economy/MixItem.cpp",
+       {"growth/equipment/EquipItem.h"},
        "a mixed bag cell shows equipment in an equipment cell"},
-      {"framework/adverts/AdvertModel.cpp", {"liveops/activity/ActivityModel.h", "liveops/tasks/TaskModel.h"},
+      {"framework/adverts/AdvertModel.cpp",
+       {"liveops/activity/ActivityModel.h", "liveops/tasks/TaskModel.h"},
        "a watched advert counts for the task hub and the welcome activity"},
       {"framework/adverts/AdvertModel.cpp", {"liveops/vip/VipModel.h"}, "a VIP level that skips adverts pays at once"},
-      {"framework/adverts/AdvertModel.cpp", {"liveops/main_screen/SettingModel.h"},
+      {"framework/adverts/AdvertModel.cpp",
+       {"liveops/main_screen/SettingModel.h"},
        "the player's sound setting comes back when an advert ends"},
-      {"framework/adverts/RewardVideoCSJ.cpp", {"persistence/server/GameService.h"},
+      {"framework/adverts/RewardVideoCSJ.cpp",
+       {"persistence/server/GameService.h"},
        "every advert shown is reported to the game server"},
   };
   return *list;
@@ -142,8 +155,7 @@ TEST(Layers, FrameworkIncludesTheSubsystemsOnlyWhereListed) {
     if (it == listed.end())
       ADD_FAILURE() << Where(i) << ": not a listed hub include; list it with its reason in"
                     << " tests/tools/layers_test.cpp, or move the code into the subsystem";
-    else
-      it->second = true;
+    else it->second = true;
   }
   for (const auto& [include, seen] : listed)
     EXPECT_TRUE(seen) << include.first << " no longer includes " << include.second << "; drop it from the list";

@@ -130,7 +130,7 @@ TEST_F(DropTest, OrdinaryColourRollsAreCappedByLevel) {
     int32_t level, roll, color;
   };
   const Case cases[] = {
-      {4, 2500, 0}, {4, 2501, 1}, {4, 9999, 1},  {5, 5000, 1}, {5, 5001, 2},
+      {4, 2500, 0}, {4, 2501, 1},  {4, 9999, 1},  {5, 5000, 1}, {5, 5001, 2},
       {9, 9999, 2}, {10, 9000, 2}, {10, 9001, 3}, {60, 0, 0},
   };
   for (const Case& c : cases) {
@@ -198,7 +198,7 @@ TEST_F(DropTest, OrangeWithoutAUsableGroupFallsBackToPurpleWithoutAWeightDraw) {
   for (const Case& c : cases) {
     const int32_t before = rnd->intCalls;
     if (c.draws == 5) Script({4});  // the weight draw of the non-empty total
-    Script({1});                    // the purple item's candidate index: rows 30, 31 and 35 fit
+    Script({1});  // the purple item's candidate index: rows 30, 31 and 35 fit
     Enchants(3);
     const auto entry = drops().OrangeEquip(c.bossid, 35);
     EXPECT_EQ(TypeOf(entry), 110031) << c.bossid;
@@ -208,16 +208,16 @@ TEST_F(DropTest, OrangeWithoutAUsableGroupFallsBackToPurpleWithoutAWeightDraw) {
 }
 
 TEST_F(DropTest, BossDropInItsDrawOrder) {
-  Orange(0, 0);          // the first orange
-  Script({6});           // six further items
-  Script({5000});        // r >= 5000: orange
+  Orange(0, 0);  // the first orange
+  Script({6});  // six further items
+  Script({5000});  // r >= 5000: orange
   Orange(5, 1);
   for (int i = 0; i < 5; ++i) {
-    Script({4999});      // purple
+    Script({4999});  // purple
     Purple(i);
   }
-  Script({0, 0});        // voucher and gem draws, made whatever the level
-  Purple(0);             // no red-star material: a last purple
+  Script({0, 0});  // voucher and gem draws, made whatever the level
+  Purple(0);  // no red-star material: a last purple
   const MixList loot = drops().Drop(3, 3001, 60);
   EXPECT_TRUE(rnd->ints.empty()) << "every scripted draw was used";
   ASSERT_EQ(loot.size(), 8u);
@@ -313,11 +313,20 @@ TEST_F(DropTest, ClaimRoutesEveryEntryAndEmptiesTheBag) {
   const int64_t exp = HeroModel::Ist().data->exp;
   GameModel& wallet = GameModel::Ist();
   const int64_t gem = wallet.gem, gold = wallet.gold, credit = wallet.credit, voucher = wallet.voucher;
-  auto goods = [](int32_t id, int32_t num) { return std::make_shared<MixVo>(nullptr, std::make_shared<GoodsVo>(id, num)); };
+  auto goods = [](int32_t id, int32_t num) {
+    return std::make_shared<MixVo>(nullptr, std::make_shared<GoodsVo>(id, num));
+  };
   auto item = std::make_shared<EquipVo>(110001, EQUIP_POS::bag);
   DropModel& bag = drops();
-  bag.list = {goods(1, 5), goods(2, 100), goods(3, 7), goods(99, 9), goods(4, 3), goods(17, 2), goods(17, 1),
-              std::make_shared<MixVo>(item, nullptr), std::make_shared<MixVo>()};
+  bag.list = {goods(1, 5),
+              goods(2, 100),
+              goods(3, 7),
+              goods(99, 9),
+              goods(4, 3),
+              goods(17, 2),
+              goods(17, 1),
+              std::make_shared<MixVo>(item, nullptr),
+              std::make_shared<MixVo>()};
   int dropEvents = 0, goodsEvents = 0, equipEvents = 0;
   DropModel::event_updateList.Add([&] { ++dropEvents; });
   GoodsModel::event_updateList.Add([&] { ++goodsEvents; });

@@ -94,8 +94,7 @@ TEST_F(AttackTest, DamageFormulaOnWorkedNumbers) {
       {"no boss bonus on a VIP boss", 1000, 500, 0, 0, 0, 0, 0, 0, 0, 0, 5000, 0, 0, 9, 0, 500, HurtType::Hurt},
       {"weak halves attack", 1000, 500, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 2, 0, 166, HurtType::Hurt},
       {"cripple halves defence", 1000, 500, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 0, 666, HurtType::Hurt},
-      {"beyond 32 bits", 2000000000, 0, 10000, 0, 100000, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 24000000000,
-       HurtType::Crit},
+      {"beyond 32 bits", 2000000000, 0, 10000, 0, 100000, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 24000000000, HurtType::Crit},
   };
   for (const Case& c : cases) {
     BasePro a;

@@ -60,7 +60,8 @@ TEST_F(BattleUnitRolls, SkillsOfLevelZeroOrWithoutWeightNeverFire) {
 }
 
 TEST_F(BattleUnitRolls, TalentRollIsItsOwnDraw) {
-  AddTalent(7, 1, 2000, 1, "冰冻", [](Base_talent_up&) {}, 1, 0, 1000);
+  AddTalent(
+      7, 1, 2000, 1, "冰冻", [](Base_talent_up&) {}, 1, 0, 1000);
   BattleUnit u;
   u.talents = {Talent(7)};
   auto& rnd = testsupport::UseScriptedRandom();
@@ -86,7 +87,8 @@ TEST_F(BuffListTest, ATalentFiringTwiceKeepsOneBuffWithItsTurnsReset) {
 
 TEST_F(BuffListTest, TurnsRunOutAndTheBlockFollows) {
   AddTalent(1, 2, 0, 1, "一", [](Base_talent_up& up) { up.atk = 10; });
-  AddTalent(2, 2, 0, 2, "二", [](Base_talent_up& up) { up.def = 20; }, 1, 1);  // 2 + 1 turns
+  AddTalent(
+      2, 2, 0, 2, "二", [](Base_talent_up& up) { up.def = 20; }, 1, 1);  // 2 + 1 turns
   AddTalent(3, 2, 0, 0, "零", [](Base_talent_up& up) { up.hit = 30; });
   BuffList list;
   list.AddBuff(Talent(1));

@@ -60,9 +60,9 @@ TEST_F(GamePlayTest, KillExperienceRates) {
   };
   const Case cases[] = {
       {1.0f, 0.5f, 10, 2, 100, 155},  // (1.0 + 0.5 + 10 x 0.005) x 100
-      {1.0f, 0.5f, 10, 1, 100, 0},    // an ordinary monster gives none
-      {1.5f, 0.0f, 0, 3, 3, 4},       // 4.5: the even neighbour
-      {1.5f, 0.0f, 0, 9, 5, 8},       // 7.5: the even neighbour
+      {1.0f, 0.5f, 10, 1, 100, 0},  // an ordinary monster gives none
+      {1.5f, 0.0f, 0, 3, 3, 4},  // 4.5: the even neighbour
+      {1.5f, 0.0f, 0, 9, 5, 8},  // 7.5: the even neighbour
       {1.5f, 0.0f, 0, 2, 2000000000, INT32_MAX},  // beyond 32 bits: the range's end
   };
   for (const Case& c : cases) {
@@ -138,7 +138,8 @@ TEST_F(GamePlayTest, RegenerationEveryFiveSecondsOrTwoAtDoubleSpeedHeroFirst) {
 TEST_F(GamePlayTest, TheHeroFighterIsRebuiltOnEveryHeroUpdate) {
   Start();
   std::vector<std::pair<std::shared_ptr<BattleUnit>, int64_t>> maxima;
-  auto token = GamePlayModel::event_mhp.Add([&](std::shared_ptr<BattleUnit> u, int64_t m) { maxima.emplace_back(u, m); });
+  auto token =
+      GamePlayModel::event_mhp.Add([&](std::shared_ptr<BattleUnit> u, int64_t m) { maxima.emplace_back(u, m); });
   HeroVo& vo = *HeroModel::Ist().data;
   const int64_t mhp1 = fight().hero->mhp;
   fight().hero->hp = 30;
@@ -266,8 +267,8 @@ TEST_F(GamePlayTest, TheLootTextNamesOnlyWhatTheLootBagTook) {
   ConfigData::goodsDic.Add(11, std::make_shared<const Base_goods>(ore));
   auto item = std::make_shared<EquipVo>(110001, EQUIP_POS::bag);
   item->color = 3;
-  MixList loot = {std::make_shared<MixVo>(item, nullptr), std::make_shared<MixVo>(nullptr, std::make_shared<GoodsVo>(11, 2)),
-                  std::make_shared<MixVo>()};
+  MixList loot = {std::make_shared<MixVo>(item, nullptr),
+                  std::make_shared<MixVo>(nullptr, std::make_shared<GoodsVo>(11, 2)), std::make_shared<MixVo>()};
   DropModel& bag = DropModel::Ist();
   bag.list.assign(79, std::make_shared<MixVo>());
   EXPECT_EQ(fight().AddLoot(loot), "，<color=#ff00ff>木剑</color>，<color=#00ff00>铁矿</color>");

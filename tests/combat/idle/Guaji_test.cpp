@@ -72,7 +72,8 @@ TEST_F(IdleTick, ExperienceFollowsTheBoostVipWorldAndTowerRatesInFloats) {
 TEST_F(IdleTick, AFullLootBagRefusesTheRollWithItsToastAtEveryTick) {
   GameModel::GameState = GAME_STATE::in_game;
   rnd->ints = {9999};  // no row
-  for (int i = 0; i < 80; ++i) DropModel::Ist().list.push_back(std::make_shared<MixVo>(nullptr, std::make_shared<GoodsVo>(12, 1)));
+  for (int i = 0; i < 80; ++i)
+    DropModel::Ist().list.push_back(std::make_shared<MixVo>(nullptr, std::make_shared<GoodsVo>(12, 1)));
   G().Init();
   Seconds(5);
   EXPECT_TRUE(Toasted("临时背包已满，请领取物品！"));

@@ -156,7 +156,7 @@ TEST_F(BattleScreenTest, HiddenNothingAttacksAndShownAgainANewMonsterComes) {
   EXPECT_EQ(screen->txt->text, "");
   screen->node()->SetActive(true);
   EXPECT_EQ(fight().state, PLAY_STATE::stop);  // the new monster fights a second later
-  EXPECT_EQ(screen->hero_time, h);             // the timers carry over
+  EXPECT_EQ(screen->hero_time, h);  // the timers carry over
   GamePlayModel::event_updateMsg.Invoke(std::string("显示"));
   EXPECT_EQ(screen->txt->text, "显示");
 }

@@ -312,10 +312,10 @@ TEST_F(DamageQueueTest, ColourAndTextByKind) {
     engine::Color color;
   };
   const std::vector<Case> cases = {
-      {HurtType::AddHp, "9", {0, 1, 0, 1}},       {HurtType::Hurt, "9", {1, 0, 0, 1}},
-      {HurtType::MagicHurt, "9", {0, 0, 1, 1}},   {HurtType::Crit, "9", {1, 0, 1, 1}},
-      {HurtType::MagicCrit, "9", {0, 1, 0, 1}},   {HurtType::Miss, "Miss", {1, 0.92f, 0.016f, 1}},
-      {HurtType::Drug, "9", {0, 1, 1, 1}},        {static_cast<HurtType>(42), "9", {1, 0, 0, 1}}};
+      {HurtType::AddHp, "9", {0, 1, 0, 1}},     {HurtType::Hurt, "9", {1, 0, 0, 1}},
+      {HurtType::MagicHurt, "9", {0, 0, 1, 1}}, {HurtType::Crit, "9", {1, 0, 1, 1}},
+      {HurtType::MagicCrit, "9", {0, 1, 0, 1}}, {HurtType::Miss, "Miss", {1, 0.92f, 0.016f, 1}},
+      {HurtType::Drug, "9", {0, 1, 1, 1}},      {static_cast<HurtType>(42), "9", {1, 0, 0, 1}}};
   for (const Case& c : cases) show->AddHurt(Hit(9, c.type));
   frames.Advance(1.0);
   ASSERT_EQ(prefab->spawned.size(), cases.size());

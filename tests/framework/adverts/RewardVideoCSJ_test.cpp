@@ -117,7 +117,7 @@ TEST_F(RewardVideo, EcpmReportValueIsShownToTestersAndSent) {
     const char* report;
   };
   const Case cases[] = {
-      {"12345.67", false, "123"}, {"99.5", false, "1"}, {"100", false, "1"},
+      {"12345.67", false, "123"}, {"99.5", false, "1"},    {"100", false, "1"},
       {std::nullopt, false, "2"}, {"12345.67", true, "1"},
   };
   GameService::gm = 1;

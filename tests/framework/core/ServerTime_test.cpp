@@ -123,7 +123,7 @@ TEST_F(ClockFixture, TheRequestCarriesTheDeviceKeyOfThePreferenceStore) {
   engine::Preferences::Reload();
   engine::Preferences::SetString("usKey", "STORED42");
   engine::Preferences::Reload();  // read back from the file, as in the next run
-  ConfigManager::usKey.clear();   // nothing has asked for the key yet
+  ConfigManager::usKey.clear();  // nothing has asked for the key yet
   TestGameServer server;
   PointAt(server.BaseUrl());
   ASSERT_TRUE(Run([&] { return ServerTime::webTime; }));

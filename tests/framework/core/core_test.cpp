@@ -163,7 +163,8 @@ TEST_F(TemplateTest, MissingOrBrokenTemplateCreatesNothing) {
   size_t before = main->msgLayer->childCount();
   EXPECT_EQ(ResourceManager::Ist().Load(ResourceType::Root, "UI/Nothing", main->msgLayer), nullptr);
   EXPECT_EQ(ResourceManager::Ist().Load(ResourceType::Message, "Sample", main->msgLayer), nullptr);
-  EXPECT_EQ(ResourceManager::Ist().Load(ResourceType::Root, "../fixtures/templates/UI/Sample", main->msgLayer), nullptr);
+  EXPECT_EQ(ResourceManager::Ist().Load(ResourceType::Root, "../fixtures/templates/UI/Sample", main->msgLayer),
+            nullptr);
   auto broken = engine::Templates::LoadChecked("UI/Broken", main->msgLayer);
   EXPECT_EQ(broken.node, nullptr);
   ASSERT_EQ(broken.errors.size(), 1u);

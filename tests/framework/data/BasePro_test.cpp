@@ -74,9 +74,9 @@ TEST(BasePro, AddValueWrapsAtTheFieldWidth) {
 }
 
 TEST(BasePro, StatIndexNamesFieldsInOrderWithoutCutHp) {
-  const char* expected[] = {"atk",      "def",      "mhp",      "dge",    "hit",    "crit",
+  const char* expected[] = {"atk",      "def",      "mhp",      "dge",    "hit",      "crit",
                             "ten",      "crit_atk", "crit_def", "dizzy",  "im_dizzy", "hurt_add",
-                            "hurt_rec", "atk_per",  "def_per",  "hp_per", "hp_res", "hurt_boss"};
+                            "hurt_rec", "atk_per",  "def_per",  "hp_per", "hp_res",   "hurt_boss"};
   for (int32_t t = 1; t <= 18; ++t) {
     Base_equip b;
     ASSERT_TRUE(b.SetPro(t, 77));

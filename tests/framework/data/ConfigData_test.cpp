@@ -46,10 +46,19 @@ TEST(ConfigData, TablesAreTheThirtyEightInLoadOrderWithTheirKeys) {
     EXPECT_EQ(t.keyColumns.size(), t.shape == KeyShape::Pair ? 2u : 1u) << t.file;
     if (t.schema->IsStatBlock()) stat.insert(t.schema->TypeName());
   }
-  std::set<std::string_view> expectedStat = {
-      "Base_activity_exchange", "Base_atkStone", "Base_consume_exchange", "Base_defStone", "Base_equip",
-      "Base_lifeStone",         "Base_mon",      "Base_mystery",          "Base_rein",     "Base_soul",
-      "Base_star",              "Base_talent",   "Base_talent_up"};
+  std::set<std::string_view> expectedStat = {"Base_activity_exchange",
+                                             "Base_atkStone",
+                                             "Base_consume_exchange",
+                                             "Base_defStone",
+                                             "Base_equip",
+                                             "Base_lifeStone",
+                                             "Base_mon",
+                                             "Base_mystery",
+                                             "Base_rein",
+                                             "Base_soul",
+                                             "Base_star",
+                                             "Base_talent",
+                                             "Base_talent_up"};
   EXPECT_EQ(stat, expectedStat);
 }
 
@@ -73,7 +82,7 @@ TEST(ConfigData, GetBasicOfAMissingKeyGivesAFreshEmptyRowOrNone) {
   EXPECT_EQ(missing->typeid_, 0);
   EXPECT_TRUE(missing->name.empty());
   EXPECT_NE(missing, ConfigData::GetBasic(ConfigData::goodsDic, 9));  // fresh each time
-  EXPECT_FALSE(ConfigData::goodsDic.ContainsKey(9));                   // and not stored
+  EXPECT_FALSE(ConfigData::goodsDic.ContainsKey(9));  // and not stored
   EXPECT_EQ(ConfigData::GetBasic(ConfigData::goodsDic, 9, false), nullptr);
 
   auto skillMissing = ConfigData::GetBasic(ConfigData::skill_upDic, {2, 1});
@@ -84,7 +93,8 @@ TEST(ConfigData, GetBasicOfAMissingKeyGivesAFreshEmptyRowOrNone) {
 
 TEST(ConfigData, CompositeKeysAreOrderedPairs) {
   DataDirs dirs;
-  dirs.Write("jx_skill_up.json", R"([{"id": 1, "lv": 2, "p": 12}, {"id": 2, "lv": 1, "p": 21}, {"id": 1, "lv": 1, "p": 11}])");
+  dirs.Write("jx_skill_up.json",
+             R"([{"id": 1, "lv": 2, "p": 12}, {"id": 2, "lv": 1, "p": 21}, {"id": 1, "lv": 1, "p": 11}])");
   dirs.Write("jx_star.json", R"([{"type": 3, "star": 5, "rate": 35, "atk": 9}])");
   dirs.Write("jx_soul.json", R"([{"id": 4, "type": 6, "star": 1}])");
   ConfigData::LoadConfig();
@@ -188,7 +198,8 @@ TEST(ConfigData, CellsAreStrictAboutTypesAndRanges) {
       {"mons", "[1, \"2\"]", "column \"mons\": element 1: expected an integer within 32 bits, got a string"},
       {"mons", "[[1]]", "element 0: expected an integer within 32 bits, got an array"},
       {"mons", "3", "expected an array of integers, got an integer"},
-      {"skill_id_lv", "[[1, 2], 3]", "column \"skill_id_lv\": element 1: expected an array of integers, got an integer"},
+      {"skill_id_lv", "[[1, 2], 3]",
+       "column \"skill_id_lv\": element 1: expected an array of integers, got an integer"},
       {"skill_id_lv", "[[1, 2], [3, 4000000000]]", "element [1][1]: 4000000000 is out of the 32-bit range"},
       {"skill_id_lv", "[[1, [2]]]", "element [0][1]: expected an integer within 32 bits, got an array"},
   };
@@ -226,8 +237,9 @@ TEST(ConfigData, CellsAreStrictAboutTypesAndRanges) {
   // Float columns take any JSON number within the float range.
   DataReport report;
   std::vector<Base_mystery_lv> lv;
-  ReadRows<Base_mystery_lv>(R"([{"id": 1, "pow": 2}, {"id": 2, "pow": 1.5}, {"id": 3, "pow": 1e39}, {"id": 4, "pow": "1"}])",
-                            report, [&](Base_mystery_lv&& r, size_t) { lv.push_back(std::move(r)); });
+  ReadRows<Base_mystery_lv>(
+      R"([{"id": 1, "pow": 2}, {"id": 2, "pow": 1.5}, {"id": 3, "pow": 1e39}, {"id": 4, "pow": "1"}])", report,
+      [&](Base_mystery_lv&& r, size_t) { lv.push_back(std::move(r)); });
   ASSERT_EQ(lv.size(), 4u);
   EXPECT_EQ(lv[0].pow, 2.0f);
   EXPECT_EQ(lv[1].pow, 1.5f);
@@ -250,8 +262,9 @@ TEST(ConfigData, AWrongTypedCellIsReportedWithFileRowAndColumn) {
   EXPECT_TRUE(log.Has("jx_goods.json: row 1, column \"icon\": expected an integer within 32 bits, got a string"))
       << log.All();
   // A row whose key cell is faulty is not filed under a made-up key.
-  EXPECT_TRUE(log.Has("jx_goods.json: row 2, column \"typeid\": expected an integer within 32 bits, got a string; "
-                      "the row is skipped"))
+  EXPECT_TRUE(
+      log.Has("jx_goods.json: row 2, column \"typeid\": expected an integer within 32 bits, got a string; "
+              "the row is skipped"))
       << log.All();
   EXPECT_EQ(ConfigData::GetBasic(ConfigData::goodsDic, 2)->name, "x");
   EXPECT_EQ(ConfigData::GetBasic(ConfigData::goodsDic, 2)->icon, 0);
@@ -261,7 +274,8 @@ TEST(ConfigData, AWrongTypedCellIsReportedWithFileRowAndColumn) {
 
 TEST(ConfigData, AMalformedFileKeepsTheRowsBeforeTheFaultAndLoadingGoesOn) {
   DataDirs dirs;
-  dirs.Write("jx_goods.json", "[{\"typeid\": 1},\n {\"typeid\": 2, \"unknown\": {\"deep\": [1, {}]}},\n {\"typeid\": 3, \"icon\": }]");
+  dirs.Write("jx_goods.json",
+             "[{\"typeid\": 1},\n {\"typeid\": 2, \"unknown\": {\"deep\": [1, {}]}},\n {\"typeid\": 3, \"icon\": }]");
   dirs.Write("jx_map.json", R"([{"id": 10}])");  // loaded after the faulty table
   dirs.Write("jx_equip.json", R"({"typeid": 1})");
   dirs.Write("jx_mon.json", R"([{"id": 1}] x)");
@@ -310,7 +324,8 @@ TEST(ConfigManagerJson, JsonToDataReadsArraysAndSingleObjects) {
   EXPECT_FALSE(ConfigManager::JsonToData<std::vector<Base_gbadge>>(std::string_view()).has_value());
   EXPECT_TRUE(log.lines.empty());
 
-  auto rows = ConfigManager::JsonToData<std::vector<Base_gbadge>>(R"([{"id": 1, "exp": 10}, {"id": 2, "pow": 5}, {"id": )");
+  auto rows =
+      ConfigManager::JsonToData<std::vector<Base_gbadge>>(R"([{"id": 1, "exp": 10}, {"id": 2, "pow": 5}, {"id": )");
   ASSERT_TRUE(rows.has_value());
   ASSERT_EQ(rows->size(), 2u);
   EXPECT_EQ((*rows)[1].pow, 5);

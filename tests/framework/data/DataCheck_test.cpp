@@ -53,8 +53,8 @@ void WriteRows(const DataDirs& dirs, std::string_view file, const std::string& r
 std::string Stages(int32_t from = MapModel::FIRST_MAP_ID) {
   std::string rows;
   for (int32_t id = from; id <= MapModel::MAX_MAP_ID; ++id)
-    rows += (rows.empty() ? "" : ",") + std::string("{\"id\": ") + std::to_string(id) + ", \"type\": 1, \"next\": " +
-            std::to_string(id + 1) + "}";
+    rows += (rows.empty() ? "" : ",") + std::string("{\"id\": ") + std::to_string(id) +
+            ", \"type\": 1, \"next\": " + std::to_string(id + 1) + "}";
   return rows;
 }
 
@@ -83,7 +83,8 @@ TEST(DataCheck, ASoundFolderPassesAndEveryTableIsListed) {
   std::ostringstream out;
   EXPECT_EQ(DataCheck(dirs.data.str(), out), 0) << out.str();
   const std::string text = out.str();
-  EXPECT_NE(text.find(ConfigData::ConfigPath(dirs.data.str(), "jx_equip.json") + ": 1 row\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(ConfigData::ConfigPath(dirs.data.str(), "jx_equip.json") + ": 1 row\n"), std::string::npos)
+      << text;
   EXPECT_NE(text.find("/Config/jx_goods.json: 2 rows\n"), std::string::npos) << text;
   EXPECT_NE(text.find("/Config/jx_talent_up.json: 1 row\n"), std::string::npos) << text;
   EXPECT_NE(text.find("38 tables: 38 good, 0 missing, 0 faulty, 0 broken references, 0 template faults\n"),
@@ -166,9 +167,11 @@ TEST(DataCheck, BrokenReferencesNameTheTableRowAndColumn) {
   DataDirs dirs;
   WriteAllTables(dirs);
   WriteRows(dirs, "jx_goods.json", R"([{"typeid": 1}, {"typeid": 11}, {"typeid": 201, "type": 200}])");
-  WriteRows(dirs, "jx_map.json", R"([
+  WriteRows(dirs, "jx_map.json",
+            R"([
     {"id": 101, "type": 1, "mons": [1, 9999], "boss": 1, "next": 102, "items": [[100, 11, 1], [100, 77, 1, 2], [50, 11, 5, 2]]},
-    {"id": 102, "type": 1, "next": 101},)" + Stages(103) + R"(,
+    {"id": 102, "type": 1, "next": 101},)" +
+                Stages(103) + R"(,
     {"id": 400, "type": 4, "next": 5}])");
   WriteRows(dirs, "jx_equip.json", R"([{"typeid": 110001, "type": 1, "level": 1, "ora": 5, "next": 110005},
     {"typeid": 120001, "type": 2, "level": 1, "ora": 5, "next": 110010},
@@ -176,9 +179,11 @@ TEST(DataCheck, BrokenReferencesNameTheTableRowAndColumn) {
   WriteRows(dirs, "jx_mon.json", R"([{"id": 1, "drop": 555, "skill_id_lv": [[1, 1], [1, 3], [42, 1], [7]]}])");
   WriteRows(dirs, "jx_task.json", R"([{"id": 201, "next_tasks": [202]}, {"id": 202, "next_tasks": [201, 404]},
     {"id": 203, "goods": [[1]], "equip": [[110001, 7], [130001, 1]]}])");
-  WriteRows(dirs, "jx_vip_benefits.json", R"([{"level": 1, "rewards": [1, 10]}, {"level": 2, "rewards": [1, 10, 0, 88, 1, 0]}])");
+  WriteRows(dirs, "jx_vip_benefits.json",
+            R"([{"level": 1, "rewards": [1, 10]}, {"level": 2, "rewards": [1, 10, 0, 88, 1, 0]}])");
   WriteRows(dirs, "jx_bossDrop.json", R"([{"id": 1, "rand": 1, "list": [11, 110099]}, {"id": 1, "rand": 2}])");
-  WriteRows(dirs, "jx_dungeon.json", R"([{"id": 101, "type": 1, "mapid": 6101, "mons": [1], "reward": [[60, 11, 1, 2]]}])");
+  WriteRows(dirs, "jx_dungeon.json",
+            R"([{"id": 101, "type": 1, "mapid": 6101, "mons": [1], "reward": [[60, 11, 1, 2]]}])");
   WriteRows(dirs, "jx_craft.json", R"([{"id": 1, "tid": 11, "next": 1}, {"id": 3, "tid": 12, "next": 1}])");
   std::ostringstream out;
   EXPECT_EQ(DataCheck(dirs.data.str(), out), 1);
@@ -240,7 +245,9 @@ TEST(DataCheck, RemovedColumnsRowsAndTemplatesAndEmptyTablesAreNamed) {
        },
        {"/Config/jx_mon.json: 2 rows, 1 fault\n  row 1, column \"exp\": missing\n"}},
       {"a stage leading past the last stage before it",
-       [](const DataDirs& d) { WriteRows(d, "jx_map.json", "[" + Stages() + R"(, {"id": 301, "type": 1, "next": 999999}])"); },
+       [](const DataDirs& d) {
+         WriteRows(d, "jx_map.json", "[" + Stages() + R"(, {"id": 301, "type": 1, "next": 999999}])");
+       },
        {"jx_map.json row 200 (id 301), column \"next\": map 999999 is not in jx_map.json"}},
       {"a stage removed from the chain",
        [](const DataDirs& d) {
@@ -256,18 +263,21 @@ TEST(DataCheck, RemovedColumnsRowsAndTemplatesAndEmptyTablesAreNamed) {
       {"a level row removed",
        [](const DataDirs& d) {
          WriteRows(d, "jx_lifeStone.json", R"([{"level": 0}, {"level": 1}, {"level": 3}])");
-         WriteRows(d, "jx_stren.json", R"([{"type": 1, "level": 1}, {"type": 2, "level": 1}, {"type": 1, "level": 3}])");
+         WriteRows(d, "jx_stren.json",
+                   R"([{"type": 1, "level": 1}, {"type": 2, "level": 1}, {"type": 1, "level": 3}])");
        },
        {"jx_lifeStone.json row 2 (level 3), column \"level\": level 3 follows 1; they must rise by one, row by row",
         "jx_stren.json row 2 (type 1, level 3), column \"level\": level 3 follows 1 of the same type"}},
-      {"a table without rows", [](const DataDirs& d) { d.Write("jx_arena_lv.json", "[]"); },
+      {"a table without rows",
+       [](const DataDirs& d) { d.Write("jx_arena_lv.json", "[]"); },
        {"/Config/jx_arena_lv.json: 0 rows, a table without rows\n"}},
       {"a template the game names removed",
        [](const DataDirs& d) { std::filesystem::remove(d.data.path / "templates/UI/Tip/Alert.json"); },
        {"templates: 1 fault\n  UI/Tip/Alert: no template ("}},
       {"a template out of step with its component",
        [](const DataDirs& d) {
-         std::ofstream(d.data.path / "templates/UI/Tip/Alert.json") << R"({"name": "Alert", "components": [{"type": "Alert"}]})";
+         std::ofstream(d.data.path / "templates/UI/Tip/Alert.json")
+             << R"({"name": "Alert", "components": [{"type": "Alert"}]})";
        },
        {"templates: ", "UI/Tip/Alert: UI/Tip/Alert"}},
   };
@@ -307,7 +317,8 @@ TEST(DataCheck, ReferencesAreNotCheckedWhileTablesAreMissing) {
   WriteRows(dirs, "jx_mon.json", R"([{"id": 1, "drop": 555}])");
   std::ostringstream out;
   EXPECT_EQ(DataCheck(dirs.data.str(), out), 1);
-  EXPECT_NE(out.str().find("references between tables: not checked, tables are missing\n"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("references between tables: not checked, tables are missing\n"), std::string::npos)
+      << out.str();
   EXPECT_EQ(out.str().find("goods 555"), std::string::npos) << out.str();
 }
 

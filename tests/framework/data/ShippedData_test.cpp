@@ -33,7 +33,8 @@ struct Shipped : ::testing::Test {
 TEST(ShippedData, PassesTheWholeDataCheck) {
   std::ostringstream out;
   EXPECT_EQ(DataCheck(IDLERPG_ASSET_DIR, out), 0) << out.str();
-  EXPECT_NE(out.str().find("38 tables: 38 good, 0 missing, 0 faulty, 0 broken references"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("38 tables: 38 good, 0 missing, 0 faulty, 0 broken references"), std::string::npos)
+      << out.str();
 }
 
 TEST_F(Shipped, TheStagesRunFromTheFirstToTheLastAndEnd) {
@@ -71,8 +72,8 @@ TEST_F(Shipped, HoldsTheIdsTheRulesName) {
   for (int32_t base : {110000, 180000})
     for (int32_t lv : {1, 10, 50, 100, 190}) EXPECT_TRUE(ConfigData::equipDic.ContainsKey(base + lv)) << base + lv;
   // The goods the goods model names, and those the built-in reward lists pay.
-  for (int32_t g : {1, 2, 3, 4, 5, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 23, 24, 25, 31, 32, 33, 34, 41, 42, 81, 82, 83,
-                    84, 99, 101, 102, 103, 104, 105, 305, 335, 365})
+  for (int32_t g : {1,  2,  3,  4,  5,  11, 12, 13, 14, 15, 16, 17,  18,  19,  20,  22,  23,  24,  25,
+                    31, 32, 33, 34, 41, 42, 81, 82, 83, 84, 99, 101, 102, 103, 104, 105, 305, 335, 365})
     EXPECT_TRUE(ConfigData::goodsDic.ContainsKey(g)) << g;
   EXPECT_EQ(Get(ConfigData::goodsDic, LoginManager::START_PACK).type, GoodsModel::ELITE_BOX_TYPE);
   EXPECT_TRUE(ConfigData::fantasy_boxDic.ContainsKey(LoginManager::START_PACK));
@@ -89,12 +90,13 @@ TEST_F(Shipped, HoldsTheIdsTheRulesName) {
 
 TEST_F(Shipped, ForgingAndStonesReachTheCapsTheRulesGive) {
   for (int32_t slot = 1; slot <= 8; ++slot) {
-    EXPECT_TRUE(ConfigData::refineDic.ContainsKey({slot, 180})) << slot;   // MAX_RLV at hero level 200
+    EXPECT_TRUE(ConfigData::refineDic.ContainsKey({slot, 180})) << slot;  // MAX_RLV at hero level 200
     EXPECT_TRUE(ConfigData::soulDic.ContainsKey({ForgeModel::MAX_SOUL, slot})) << slot;
-    EXPECT_TRUE(ConfigData::starDic.ContainsKey({slot, 20})) << slot;      // below the star limit 21
-    EXPECT_EQ(Get(ConfigData::starDic, PairKey{slot, 1}).stid, GoodsModel::RED_STONE) << slot;  // the red-star view counts it
+    EXPECT_TRUE(ConfigData::starDic.ContainsKey({slot, 20})) << slot;  // below the star limit 21
+    EXPECT_EQ(Get(ConfigData::starDic, PairKey{slot, 1}).stid, GoodsModel::RED_STONE)
+        << slot;  // the red-star view counts it
     EXPECT_EQ(Get(ConfigData::refineDic, PairKey{slot, 1}).stid, GoodsModel::ORANGE_STONE) << slot;
-    EXPECT_FALSE(ConfigData::strenDic.ContainsKey({slot, 0})) << slot;      // level 0 has no row
+    EXPECT_FALSE(ConfigData::strenDic.ContainsKey({slot, 0})) << slot;  // level 0 has no row
     EXPECT_TRUE(ConfigData::strenDic.ContainsKey({slot, 1})) << slot;
   }
   // Stones and the badge start at level 0; every attack-stone type has a row for each level.
@@ -107,7 +109,8 @@ TEST_F(Shipped, ForgingAndStonesReachTheCapsTheRulesGive) {
     for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i]->level, static_cast<int32_t>(i)) << t;
   }
   for (const auto& [id, skill] : ConfigData::skillDic)
-    for (int32_t lv = 1; lv <= SkillVo::MAX_LV; ++lv) EXPECT_TRUE(ConfigData::skill_upDic.ContainsKey({id, lv})) << id << " " << lv;
+    for (int32_t lv = 1; lv <= SkillVo::MAX_LV; ++lv)
+      EXPECT_TRUE(ConfigData::skill_upDic.ContainsKey({id, lv})) << id << " " << lv;
   for (const auto& [id, talent] : ConfigData::talentDic)
     for (int32_t lv = 1; lv <= 5; ++lv) EXPECT_TRUE(ConfigData::talent_upDic.ContainsKey({id, lv})) << id << " " << lv;
 }

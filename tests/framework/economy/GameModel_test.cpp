@@ -21,7 +21,9 @@ constexpr int32_t kMax32 = std::numeric_limits<int32_t>::max();
 struct UpdateCount {
   int n = 0;
   EventToken token;
-  UpdateCount() { token = GameModel::event_update.Add([this] { ++n; }); }
+  UpdateCount() {
+    token = GameModel::event_update.Add([this] { ++n; });
+  }
   ~UpdateCount() { GameModel::event_update.Remove(token); }
 };
 
@@ -33,12 +35,12 @@ TEST(GameModel, GoldStopsExactlyAtTheCap) {
   };
   const int64_t cap = GameModel::MAX_GOLD;
   const Case cases[] = {
-      {999999999990, 100, cap},        // crosses the cap
-      {999999999900, 100, cap},        // lands on it exactly
-      {999999999899, 100, cap - 1},    // just below stays below
-      {cap, 1, cap},                   // at the cap nothing more is added
-      {cap - 5, kMax64, cap},          // a sum beyond 64 bits
-      {500, -200, 500},                // a negative gain adds nothing
+      {999999999990, 100, cap},  // crosses the cap
+      {999999999900, 100, cap},  // lands on it exactly
+      {999999999899, 100, cap - 1},  // just below stays below
+      {cap, 1, cap},  // at the cap nothing more is added
+      {cap - 5, kMax64, cap},  // a sum beyond 64 bits
+      {500, -200, 500},  // a negative gain adds nothing
       {500, std::numeric_limits<int64_t>::min(), 500},
   };
   GameModel& w = GameModel::Ist();
@@ -81,9 +83,12 @@ TEST(GameModel, GainsStopAtTheirTypesLimitAndNeverGoDown) {
     std::function<void(int32_t)> add;
   };
   const Gain32 narrow[] = {
-      {&w.gbox, [&](int32_t n) { w.AddGbox(n); }},        {&w.points, [&](int32_t n) { w.AddPonits(n); }},
-      {&w.gong_point, [&](int32_t n) { w.AddGongPonit(n); }}, {&w.stone, [&](int32_t n) { w.AddStone(n); }},
-      {&w.pelt, [&](int32_t n) { w.AddPelt(n); }},        {&w.mineral, [&](int32_t n) { w.AddMineral(n); }},
+      {&w.gbox, [&](int32_t n) { w.AddGbox(n); }},
+      {&w.points, [&](int32_t n) { w.AddPonits(n); }},
+      {&w.gong_point, [&](int32_t n) { w.AddGongPonit(n); }},
+      {&w.stone, [&](int32_t n) { w.AddStone(n); }},
+      {&w.pelt, [&](int32_t n) { w.AddPelt(n); }},
+      {&w.mineral, [&](int32_t n) { w.AddMineral(n); }},
       {&w.timber, [&](int32_t n) { w.AddTimber(n); }},
   };
   for (const Gain32& g : narrow) {
@@ -177,8 +182,8 @@ TEST(GameModel, CostCCSpendsByThePriceType) {
     int64_t gem, gold, voucher, luckbox, gbox;
   };
   const Case cases[] = {
-      {1, true, 6, 10, 10, 10, 10}, {2, true, 10, 6, 10, 10, 10}, {3, false, 10, 10, 10, 10, 10},
-      {4, true, 10, 10, 10, 6, 10}, {5, true, 10, 10, 10, 10, 6}, {0, false, 10, 10, 10, 10, 10},
+      {1, true, 6, 10, 10, 10, 10},   {2, true, 10, 6, 10, 10, 10},    {3, false, 10, 10, 10, 10, 10},
+      {4, true, 10, 10, 10, 6, 10},   {5, true, 10, 10, 10, 10, 6},    {0, false, 10, 10, 10, 10, 10},
       {6, false, 10, 10, 10, 10, 10}, {99, false, 10, 10, 10, 10, 10},
   };
   for (const Case& c : cases) {
@@ -237,10 +242,10 @@ TEST(GameModel, ServerCreditsAreSetByRepliesOnly) {
 }
 
 TEST(GameModel, TheDrawWeekRunsFromSundayToSaturday) {
-  const int32_t saturday = 1717171200;        // 2024-06-01 00:00 UTC+8
-  const int32_t sunday = 1717257600;          // 2024-06-02
-  const int32_t nextSaturday = 1717776000;    // 2024-06-08
-  const int32_t wednesdayBefore = 1716912000; // 2024-05-29
+  const int32_t saturday = 1717171200;  // 2024-06-01 00:00 UTC+8
+  const int32_t sunday = 1717257600;  // 2024-06-02
+  const int32_t nextSaturday = 1717776000;  // 2024-06-08
+  const int32_t wednesdayBefore = 1716912000;  // 2024-05-29
   const int32_t wednesdayAfter = 1717516800;  // 2024-06-05
   EXPECT_EQ(GameModel::DrawWeekStamp(saturday), wednesdayBefore);
   EXPECT_EQ(GameModel::DrawWeekStamp(sunday), wednesdayAfter);

@@ -136,7 +136,7 @@ TEST_F(GoodsModelTest, GoodsMergeIntoTheFirstStackOfTheirId) {
 TEST_F(GoodsModelTest, UseGoodsTakesFromTheLastStackThatHoldsEnough) {
   // A loaded bag may hold two stacks of one id.
   bag.SetData(GoodsVoList{std::make_shared<GoodsVo>(11, 5), nullptr, std::make_shared<GoodsVo>(12, 9),
-                        std::make_shared<GoodsVo>(11, 2)});
+                          std::make_shared<GoodsVo>(11, 2)});
   ASSERT_EQ(bag.list.size(), 3u) << "empty entries are dropped";
   listUpdates = 0;
 

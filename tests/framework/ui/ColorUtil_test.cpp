@@ -14,9 +14,9 @@ TEST(ColorUtil, QualityColoursAsTextAndNumber) {
     const char* text;
     uint32_t number;
   } rows[] = {
-      {0, "#ffffff", 0xFFFFFF}, {1, "#00ff00", 0x00FF00}, {2, "#00a2ff", 0x00A2FF}, {3, "#ff00ff", 0xFF00FF},
-      {4, "#ffba00", 0xFFBA00}, {5, "#ff0000", 0xFF0000}, {6, "#ff99ff", 0xFF99FF}, {7, "#ffffff", 0xFFFFFF},
-      {-1, "#ffffff", 0xFFFFFF},
+      {0, "#ffffff", 0xFFFFFF}, {1, "#00ff00", 0x00FF00}, {2, "#00a2ff", 0x00A2FF},
+      {3, "#ff00ff", 0xFF00FF}, {4, "#ffba00", 0xFFBA00}, {5, "#ff0000", 0xFF0000},
+      {6, "#ff99ff", 0xFF99FF}, {7, "#ffffff", 0xFFFFFF}, {-1, "#ffffff", 0xFFFFFF},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(ColorUtil::GetColorStr(C(r.type)), r.text) << r.type;

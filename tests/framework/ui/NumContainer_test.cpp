@@ -112,7 +112,8 @@ TEST_F(NumContainerTest, LargestPowerFitsAndAnUnknownStyleShowsNothing) {
 TEST(NumContainerShort, DigitsBeyondTheImagesAreLeftOut) {
   Node* root = Node::Create("num");
   auto* num = root->AddComponent<NumContainer>();
-  for (int i = 0; i < 4; ++i) num->picList.push_back(Node::Create("p" + std::to_string(i), root)->AddComponent<engine::Image>());
+  for (int i = 0; i < 4; ++i)
+    num->picList.push_back(Node::Create("p" + std::to_string(i), root)->AddComponent<engine::Image>());
   num->SetNumber(123456, NumberType::Hurt);
   std::vector<std::string> sprites;
   for (auto* im : num->picList) sprites.push_back(im->node()->activeSelf() ? im->sprite : "");
@@ -135,7 +136,8 @@ TEST(NumContainerBind, ATemplateCanNameTheImagesInOrder) {
   ASSERT_EQ(num->picList.size(), 2u);
   EXPECT_EQ(num->picList[0]->node()->name(), "b");
 
-  auto bad = nlohmann::json::parse(R"({"name": "num", "components": [{"type": "NumContainer", "fields": {"picList": ["x"]}}]})");
+  auto bad = nlohmann::json::parse(
+      R"({"name": "num", "components": [{"type": "NumContainer", "fields": {"picList": ["x"]}}]})");
   EXPECT_FALSE(engine::Templates::Build(bad, nullptr, "test").errors.empty());
 }
 

@@ -62,9 +62,15 @@ TEST(NumberUtil, HpStrTruncatesAcrossItsBoundaries) {
 
 TEST(NumberUtil, KmgTruncatesFromTheStepAboveEachPower) {
   const Case cases[] = {
-      {-1, "-1"},          {10000, "10000"},          {10001, "10K"},      {19999, "19K"},
-      {10000000, "10000K"}, {10000001, "10M"},         {10000000000, "10000M"},
-      {10000000001, "10G"}, {std::numeric_limits<int64_t>::max(), "9223372036G"},
+      {-1, "-1"},
+      {10000, "10000"},
+      {10001, "10K"},
+      {19999, "19K"},
+      {10000000, "10000K"},
+      {10000001, "10M"},
+      {10000000000, "10000M"},
+      {10000000001, "10G"},
+      {std::numeric_limits<int64_t>::max(), "9223372036G"},
   };
   for (const Case& c : cases) EXPECT_EQ(NumberUtil::KMG(c.value), c.text) << c.value;
 }

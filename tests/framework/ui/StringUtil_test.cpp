@@ -5,10 +5,16 @@
 namespace {
 
 TEST(StringUtil, GoodsEntryIsTheGreenNameTimesTheCountWithAVariationSelector) {
-  EXPECT_EQ(StringUtil::GoodsEntry("铁矿石", 3), "<color=#00ff00>铁矿石</color> × \xEF\xB8\x8F" "3");
-  EXPECT_EQ(StringUtil::GoodsEntry("", 5000000000), "<color=#00ff00></color> × \xEF\xB8\x8F" "5000000000");
+  EXPECT_EQ(StringUtil::GoodsEntry("铁矿石", 3),
+            "<color=#00ff00>铁矿石</color> × \xEF\xB8\x8F"
+            "3");
+  EXPECT_EQ(StringUtil::GoodsEntry("", 5000000000),
+            "<color=#00ff00></color> × \xEF\xB8\x8F"
+            "5000000000");
   // Toasts write the sign ✖; the fight's loot line writes no count.
-  EXPECT_EQ(StringUtil::GoodsEntry("铁矿石", 3, StringUtil::kToastTimes), "<color=#00ff00>铁矿石</color> ✖ \xEF\xB8\x8F" "3");
+  EXPECT_EQ(StringUtil::GoodsEntry("铁矿石", 3, StringUtil::kToastTimes),
+            "<color=#00ff00>铁矿石</color> ✖ \xEF\xB8\x8F"
+            "3");
   EXPECT_EQ(StringUtil::GoodsEntry("铁矿石", 3, StringUtil::kNoCount), "<color=#00ff00>铁矿石</color>");
 }
 

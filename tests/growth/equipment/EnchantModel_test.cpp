@@ -36,13 +36,12 @@ TEST(EnchantModel, FlatRollsFollowLevelColourAndRoll) {
     float draw;
     int32_t atk, def, mhp, flow;
   } cases[] = {
-      {4, 1, 0.8f, 9, 4, 88, 120},     // colour 4 and up roll at 1.2 whatever the draw
-      {5, 1, 1.0f, 26, 13, 264, 120},
-      {1, 1, 1.0f, 3, 2, 31, 100},      // 1.5625 rounds to 2
-      {0, 1, 1.0f, 2, 1, 25, 100},      // 2.5 rounds to even; 1.25 to 1
-      {1, 1, 0.8f, 2, 1, 25, 80},       // 3.125 × 0.8 = 2.5 rounds to even
-      {1, 2, 1.2f, 2, 1, 19, 120},      // half the level rate: 1.875, 0.9375, 18.75
-      {4, 9, 1.2f, 0, 0, 0, 120},       // no enchant row: the flat rolls are 0
+      {4, 1, 0.8f, 9, 4, 88, 120},  // colour 4 and up roll at 1.2 whatever the draw
+      {5, 1, 1.0f, 26, 13, 264, 120}, {1, 1, 1.0f, 3, 2, 31, 100},  // 1.5625 rounds to 2
+      {0, 1, 1.0f, 2, 1, 25, 100},  // 2.5 rounds to even; 1.25 to 1
+      {1, 1, 0.8f, 2, 1, 25, 80},  // 3.125 × 0.8 = 2.5 rounds to even
+      {1, 2, 1.2f, 2, 1, 19, 120},  // half the level rate: 1.875, 0.9375, 18.75
+      {4, 9, 1.2f, 0, 0, 0, 120},  // no enchant row: the flat rolls are 0
   };
   for (const auto& c : cases) {
     for (int32_t type = 1; type <= 3; ++type) {
@@ -68,9 +67,7 @@ TEST(EnchantModel, RateRollsDrawTheirValueAfterTheRoll) {
   } cases[] = {
       {6, 4, 3, 300},  // crit: the drawn whole number × 100
       {8, 4, 3, 750},  // critical damage and its reduction × 2.5
-      {9, 1, 1, 250},
-      {14, 6, 6, 600},
-      {5, 0, 2, 0},  // colour 0 has no range: 0 and no value draw
+      {9, 1, 1, 250}, {14, 6, 6, 600}, {5, 0, 2, 0},  // colour 0 has no range: 0 and no value draw
   };
   for (const auto& c : cases) {
     rnd.ints = {c.drawn};
@@ -136,14 +133,21 @@ TEST(EnchantModel, MysteryRollsSkipTheRatesTheSlotTypeMayNotHave) {
   rnd.order.clear();
   EXPECT_EQ(Types(EnchantModel::MakeDataNew(5, 3, 1)), (std::vector<int32_t>{1, 2, 4}))
       << "slot types from 5: pool 1, 3, 4, 7, 8, ... without hit and critical";
-  EXPECT_EQ(rnd.order, "if" "if" "ifi") << "only the rate type draws a value";
+  EXPECT_EQ(rnd.order,
+            "if"
+            "if"
+            "ifi")
+      << "only the rate type draws a value";
   rnd.ints = {1, 0, 1};
   EXPECT_EQ(Types(EnchantModel::MakeDataNew(2, 3, 1)), (std::vector<int32_t>{1, 2, 5}))
       << "slot types up to 4: pool 1, 3, 5, 6, 8, ... without dodge and critical resistance";
   rnd.ints = {0, 8};  // the last of 2, 3, 4, 7, 8, 9, 14, 15, 16
   rnd.order.clear();
   EXPECT_EQ(Types(EnchantModel::MakeDataNew(6, 2, 1)), (std::vector<int32_t>{1, 16}));
-  EXPECT_EQ(rnd.order, "if" "ifi") << "a rate type draws its value after the roll";
+  EXPECT_EQ(rnd.order,
+            "if"
+            "ifi")
+      << "a rate type draws its value after the roll";
   rnd.ints = {0};
   EXPECT_EQ(Types(EnchantModel::MakeDataNew(1, 1, 1)), (std::vector<int32_t>{1})) << "colour 1: 0 + 1";
 

@@ -46,7 +46,8 @@ class EquipModelTest : public ::testing::Test {
     MessageModel::msgList.clear();
     tokens = {EquipModel::event_updateList.Add([this] { log.push_back("list"); }),
               EquipModel::event_EquipChange.Add([this] { log.push_back("equip"); })};
-    voToken = EquipModel::event_updateVo.Add([this](std::shared_ptr<EquipVo> vo) { log.push_back("vo" + std::to_string(vo->id)); });
+    voToken = EquipModel::event_updateVo.Add(
+        [this](std::shared_ptr<EquipVo> vo) { log.push_back("vo" + std::to_string(vo->id)); });
   }
   void TearDown() override {
     EquipModel::event_updateList.Remove(tokens[0]);
@@ -109,10 +110,9 @@ TEST_F(EquipModelTest, ColourAndStarScaleTheRowStats) {
     int32_t crit;
   } cases[] = {
       {110001, 4, 0, 293, 146, 2930, 0},  // 146.5 rounds to even
-      {120001, 1, 0, 12, 6, 125, 0},
-      {110001, 0, 0, 100, 50, 1000, 0},
+      {120001, 1, 0, 12, 6, 125, 0},      {110001, 0, 0, 100, 50, 1000, 0},
       {110001, 5, 3, 923, 461, 9230, 50},  // m = 1.05 × 8.79 = 9.2295; 9229.5 rounds to even
-      {110001, 6, 0, 100, 50, 1000, 0},    // pink has no rate of its own
+      {110001, 6, 0, 100, 50, 1000, 0},  // pink has no rate of its own
   };
   for (const auto& c : cases) {
     auto vo = std::make_shared<EquipVo>(c.typeId, EQUIP_POS::bag);
@@ -278,8 +278,8 @@ TEST_F(EquipModelTest, WearingSwapsTheSlotsItemAndTakingOffReturnsIt) {
     const char* toast;
   } refusals[] = {
       {heavy->id, "装备等级大于英雄等级，不可穿戴。"},  // row level 30 above hero level 1
-      {spare->id, "装备不在背包里。"},                // already worn
-      {-7, "装备不在背包里。"},                       // no such item
+      {spare->id, "装备不在背包里。"},  // already worn
+      {-7, "装备不在背包里。"},  // no such item
   };
   for (const auto& r : refusals) {
     MessageModel::msgList.clear();
@@ -383,10 +383,10 @@ TEST_F(EquipModelTest, BestBagItemAndUpgradeMark) {
 
 TEST_F(EquipModelTest, SortingAndListQueries) {
   auto coat = Make(160001, EQUIP_POS::bag);
-  auto heavy = Make(130001, EQUIP_POS::bag);      // slot 1, level 30
+  auto heavy = Make(130001, EQUIP_POS::bag);  // slot 1, level 30
   auto swordBlue = Make(110001, EQUIP_POS::bag, 2);
   auto swordWhite = Make(110001, EQUIP_POS::use, 0);
-  auto neck = Make(140001, EQUIP_POS::bag);       // slot 2, level 1
+  auto neck = Make(140001, EQUIP_POS::bag);  // slot 2, level 1
   swordBlue->SetStar(3);
   coat->SetStar(2);
   model.SetData(EquipVoList{coat, heavy, swordBlue, neck, swordWhite});
@@ -424,9 +424,7 @@ TEST_F(EquipModelTest, DismantlingAMixedBag) {
   EXPECT_TRUE(log.empty());
 
   // Colour factors: white 1, green 2, blue 3; a white item of stone 4 gives 4.
-  const struct {
-    int32_t color, ore;
-  } factors[] = {{0, 4}, {1, 8}, {2, 12}, {3, 20}};
+  const struct { int32_t color, ore; } factors[] = {{0, 4}, {1, 8}, {2, 12}, {3, 20}};
   for (const auto& f : factors) {
     auto glove = Make(150001, EQUIP_POS::bag, f.color);
     EXPECT_EQ(glove->StoneNum(), f.ore);
@@ -476,14 +474,12 @@ TEST_F(EquipModelTest, AutoSellAtAndAroundTheThreshold) {
     EQUIP_POS pos;
     bool gone;
   } cases[] = {
-      {0, 0, 0, EQUIP_POS::bag, true},    // the default threshold takes white items
-      {0, 0, 1, EQUIP_POS::bag, false},   // locked
-      {0, 0, 0, EQUIP_POS::use, false},   // worn
-      {0, 1, 0, EQUIP_POS::bag, false},   // above the threshold
-      {3, 3, 0, EQUIP_POS::bag, true},
-      {3, 4, 0, EQUIP_POS::bag, false},
-      {5, 4, 0, EQUIP_POS::bag, true},
-      {5, 5, 0, EQUIP_POS::bag, false},   // red never
+      {0, 0, 0, EQUIP_POS::bag, true},  // the default threshold takes white items
+      {0, 0, 1, EQUIP_POS::bag, false},  // locked
+      {0, 0, 0, EQUIP_POS::use, false},  // worn
+      {0, 1, 0, EQUIP_POS::bag, false},  // above the threshold
+      {3, 3, 0, EQUIP_POS::bag, true},   {3, 4, 0, EQUIP_POS::bag, false},
+      {5, 4, 0, EQUIP_POS::bag, true},   {5, 5, 0, EQUIP_POS::bag, false},  // red never
       {-1, 0, 0, EQUIP_POS::bag, false},  // switched off
   };
   ::Timer& second = *TimerModel::Ist().Timer(1000);

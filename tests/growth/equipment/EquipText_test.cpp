@@ -29,7 +29,8 @@ Enchant Extra(int32_t type, int32_t value, int32_t flow) {
 }
 
 TEST(EquipText, SlotAndQualityNames) {
-  const std::vector<std::string> slots = {"通用", "武器", "项链", "手套", "戒指", "头盔", "衣服", "腰带", "鞋子", "通用"};
+  const std::vector<std::string> slots = {"通用", "武器", "项链", "手套", "戒指",
+                                          "头盔", "衣服", "腰带", "鞋子", "通用"};
   for (int32_t t = 0; t <= 9; ++t) EXPECT_EQ(EquipVo::TypeName(t), slots[static_cast<size_t>(t)]) << t;
   EXPECT_EQ(EquipVo::TypeName(-1), "通用");
   const std::vector<std::string> qualities = {"普通", "绿色", "蓝色", "紫色", "橙色", "红色", "普通"};
@@ -43,7 +44,8 @@ TEST(EquipText, BaseAttributesAreTheScaledRowStatsAndTheColourTagsStayWhenNoPerc
   row.def = 50;
   row.mhp = 1000;
   auto orange = Item(row, 4);  // 2.93: 293, 146 (146.5 to even), 2930
-  EXPECT_EQ(orange->GetAttrString("    "), "    攻击:  293\n    防御:  146\n    生命:  2930" + kPurpleEmpty + kRedEmpty);
+  EXPECT_EQ(orange->GetAttrString("    "),
+            "    攻击:  293\n    防御:  146\n    生命:  2930" + kPurpleEmpty + kRedEmpty);
   EXPECT_EQ(orange->GetAttrString(), "攻击:  293\n防御:  146\n生命:  2930" + kPurpleEmpty + kRedEmpty);
 
   row.typeid_ = 110002;
@@ -71,9 +73,10 @@ TEST(EquipText, PercentStatsOfTheRowInPurpleAndOfTheStarRowInRed) {
   auto vo = std::make_shared<EquipVo>(row.typeid_, EQUIP_POS::bag);
   vo->SetStar(3);
   vo->Calculate();
-  EXPECT_EQ(vo->GetAttrString("  "), "  攻击:  10"
-                                     "<color=#ff00ff>\n  攻击: +3%\n  暴击: +1%</color>"
-                                     "<color=#ff0000>\n  暴击伤害: 50%</color>");
+  EXPECT_EQ(vo->GetAttrString("  "),
+            "  攻击:  10"
+            "<color=#ff00ff>\n  攻击: +3%\n  暴击: +1%</color>"
+            "<color=#ff0000>\n  暴击伤害: 50%</color>");
 }
 
 TEST(EquipText, PercentLinesInTheirOwnOrderWithWholePercents) {

@@ -62,7 +62,8 @@ TEST(ForgeModel, NewGameSeedsEightEmptySlotsInTypeOrder) {
 namespace {
 
 template <class R>
-void AddLevelRow(OrderedDict<PairKey, Row<R>>& dic, PairKey key, int32_t type, int32_t stid, int32_t snum, int32_t atk) {
+void AddLevelRow(OrderedDict<PairKey, Row<R>>& dic, PairKey key, int32_t type, int32_t stid, int32_t snum,
+                 int32_t atk) {
   R row;
   row.type = type;
   row.stid = stid;
@@ -116,8 +117,8 @@ TEST(ForgeModel, RefineCapAndStarLimitTables) {
   EXPECT_EQ(model.SoulNum(), 0);
   const struct {
     int32_t least, limit;
-  } limits[] = {{0, 1}, {1, 4}, {3, 4}, {4, 7}, {6, 7}, {7, 10}, {9, 10}, {10, 13}, {12, 13},
-                {13, 16}, {15, 16}, {16, 21}, {40, 21}, {-1, 21}};
+  } limits[] = {{0, 1},   {1, 4},   {3, 4},   {4, 7},   {6, 7},   {7, 10},  {9, 10},
+                {10, 13}, {12, 13}, {13, 16}, {15, 16}, {16, 21}, {40, 21}, {-1, 21}};
   for (const auto& l : limits) {
     for (const auto& vo : model.list) vo->max_star = 20;
     model.list[5]->max_star = l.least;  // the smallest decides
@@ -232,7 +233,7 @@ TEST(ForgeModel, RefiningStopsAtTheCapOfTheHerosLevel) {
 TEST(ForgeModel, AnUpgradeThatCannotLastOrCostsBelowZeroIsRefused) {
   AddLevelRow(ConfigData::strenDic, PairKey{1, 1}, 1, 11, 2, 5);
   AddLevelRow(ConfigData::gemDic, PairKey{1, 1}, 1, 11, -3, 5);  // a faulty row: a negative cost
-  AddLevelRow(ConfigData::soulDic, PairKey{1, 1}, 1, 11, 0, 5);   // a free step
+  AddLevelRow(ConfigData::soulDic, PairKey{1, 1}, 1, 11, 0, 5);  // a free step
   GoodsModel::Ist().AddData(11, 10);
   ForgeModel& model = ForgeModel::Ist();
 
@@ -264,8 +265,8 @@ class ItemUpgradeTest : public ::testing::Test {
   void SetUp() override {
     AddEquipRow(2101, 1, 10, 5, 2102);  // purple-able, next tier 2102
     AddEquipRow(2102, 1, 20, 12, 0, 200);
-    AddEquipRow(2103, 1, 1, 0, 0);      // no black iron ore value
-    AddEquipRow(2104, 1, 30, 2, 0);     // a faulty next tier with less ore
+    AddEquipRow(2103, 1, 1, 0, 0);  // no black iron ore value
+    AddEquipRow(2104, 1, 30, 2, 0);  // a faulty next tier with less ore
     ForgeManager::Ist().NewGameData();
     SetHeroLevel(10);
     MessageModel::msgList.clear();

@@ -84,8 +84,8 @@ TEST_F(HeroModelTest, NewHeroHasItsBaseStatsAndPower) {
   EXPECT_EQ(h.exp, 0);
   EXPECT_EQ(h.exp_lim, 10);
   EXPECT_TRUE(h.skills.empty());
-  for (int32_t lv : {h.lifeStone->level, h.defStone->level, h.atkStone1->level, h.atkStone2->level,
-                     h.atkStone3->level, h.atkStone4->level, h.gbadge->level})
+  for (int32_t lv : {h.lifeStone->level, h.defStone->level, h.atkStone1->level, h.atkStone2->level, h.atkStone3->level,
+                     h.atkStone4->level, h.gbadge->level})
     EXPECT_EQ(lv, 0);
   EXPECT_EQ(h.atkStone4->type, 4);
   EXPECT_EQ(h.gbadge->atk, 0) << "the badge adds nothing at level 0";
@@ -96,10 +96,8 @@ TEST_F(HeroModelTest, ThirtyFiveExperienceAtLevelOneGivesLevelThree) {
   for (bool wide : {true, false}) {
     HeroVo& h = NewHero(1);
     ClearLog();
-    if (wide)
-      h.AddExp(int64_t{35});
-    else
-      h.AddExp(int32_t{35});
+    if (wide) h.AddExp(int64_t{35});
+    else h.AddExp(int32_t{35});
     EXPECT_EQ(h.level, 3) << wide;
     EXPECT_EQ(h.exp, 5);
     EXPECT_EQ(h.exp_lim, 30);

@@ -34,8 +34,8 @@ TEST(QualityModel, ColorRates) {
   const struct {
     int32_t color;
     float rate;
-  } cases[] = {{0, 1.0f}, {1, 1.25f}, {2, 1.56f}, {3, 1.95f}, {4, 2.93f}, {5, 8.79f},
-               {6, 1.0f}, {7, 1.0f}, {-1, 1.0f}, {kMax32, 1.0f}, {kMin32, 1.0f}};
+  } cases[] = {{0, 1.0f}, {1, 1.25f}, {2, 1.56f}, {3, 1.95f},     {4, 2.93f},    {5, 8.79f},
+               {6, 1.0f}, {7, 1.0f},  {-1, 1.0f}, {kMax32, 1.0f}, {kMin32, 1.0f}};
   for (auto& c : cases) EXPECT_EQ(QualityModel::ColorRate(c.color), c.rate) << c.color;
   EXPECT_EQ(QualityModel::ColorRate(COLOR_TYPE::red), 8.79f);
   EXPECT_EQ(QualityModel::ColorRate(COLOR_TYPE::pink), 1.0f);
@@ -78,7 +78,7 @@ TEST(FloatRound, HalvesGoToTheEvenNeighbourAndOutOfRangeIsClamped) {
 TEST(PowerUtil, NewHeroHasBasePower61AndFullPower63) {
   BasePro b = NewHero();
   EXPECT_EQ(PowerUtil::Power(b.atk, b.def, b.mhp, b.hp_res), 61);  // 61.2
-  EXPECT_EQ(PowerUtil::Power(b), 63);                               // about 62.93
+  EXPECT_EQ(PowerUtil::Power(b), 63);  // about 62.93
   BasePro zero;
   EXPECT_EQ(PowerUtil::Power(0, 0, 0, 0), 0);
   EXPECT_EQ(PowerUtil::Power(zero), 0);
@@ -109,11 +109,11 @@ TEST(PowerUtil, EachRateScalesItsOwnTerm) {
   };
   const Case cases[] = {
       {"none", nullptr, 0, 21},
-      {"hit", &BasePro::hit, 5000, 26},          // 13.5 + 9 + 3 = 25.5
-      {"crit", &BasePro::crit, 2500, 23},        // 11.25 + 9 + 3
+      {"hit", &BasePro::hit, 5000, 26},  // 13.5 + 9 + 3 = 25.5
+      {"crit", &BasePro::crit, 2500, 23},  // 11.25 + 9 + 3
       {"hurt_add", &BasePro::hurt_add, -5000, 16},  // 4.5 + 9 + 3 = 16.5
-      {"dge", &BasePro::dge, 5000, 26},          // 9 + 13.5 + 3
-      {"ten", &BasePro::ten, -7500, 14},         // 9 + 2.25 + 3
+      {"dge", &BasePro::dge, 5000, 26},  // 9 + 13.5 + 3
+      {"ten", &BasePro::ten, -7500, 14},  // 9 + 2.25 + 3
       {"hurt_rec", &BasePro::hurt_rec, 10000, 30},
       // Stats that do not count.
       {"crit_atk", &BasePro::crit_atk, 5000, 21},

@@ -44,8 +44,8 @@ class RecordingRandom : public testsupport::ScriptedRandom {
 
 constexpr int32_t ORE = 11;
 constexpr int32_t GEM_STONE = 14;
-constexpr int32_t BOX = 601;      // two reward entries and all four bonus chances
-constexpr int32_t EMPTY = 602;    // a row without reward entries
+constexpr int32_t BOX = 601;  // two reward entries and all four bonus chances
+constexpr int32_t EMPTY = 602;  // a row without reward entries
 constexpr int32_t MISSING = 603;  // goods without a box row
 
 Entries Of(const MixList& list) {
@@ -157,9 +157,7 @@ TEST_F(FantasyBoxTest, CountsReachBothEndsOfTheirRangeAndNoFurther) {
     std::set<int64_t> seen;
   };
   const Case cases[] = {
-      {7, 9, {7, 8, 9}},
-      {5, 5, {5}},
-      {9, 7, {9}},  // a most below the least gives the least
+      {7, 9, {7, 8, 9}}, {5, 5, {5}}, {9, 7, {9}},  // a most below the least gives the least
   };
   engine::Random::SetSource(std::make_unique<engine::MersenneRandom>(7));
   Base_fantasy_box row;
@@ -203,11 +201,8 @@ TEST_F(FantasyBoxTest, RefusalsUseNothingDrawNothingAndShowNoPopup) {
     std::string toast;
   };
   const Case cases[] = {
-      {BOX, 300, 201, "超过单次上限"},
-      {BOX, 5, 6, "数量不足"},
-      {BOX, 5, 0, "数量不足"},
-      {MISSING, 5, 1, "暂未开放"},
-      {EMPTY, 5, 1, "暂未开放"},  // a row whose bonus alone would pay
+      {BOX, 300, 201, "超过单次上限"},   {BOX, 5, 6, "数量不足"},   {BOX, 5, 0, "数量不足"},
+      {MISSING, 5, 1, "暂未开放"},       {EMPTY, 5, 1, "暂未开放"},  // a row whose bonus alone would pay
       {MISSING, 5, 201, "超过单次上限"},
   };
   for (const Case& c : cases) {

@@ -15,9 +15,9 @@ using savecheck::Placeholder;
 const EquipVoList& Items() { return EquipModel::Ist().list; }
 
 TEST_F(RecordReadTest, EquipmentNullElementsAndExtraAttributes) {
-  ASSERT_TRUE(SaveDataModel::ReadGame(Placeholder(
-      R"(,"equip":[{"id":5,"tid":110001,"c":1,"s":0,"p":1,"l":0,"el":null},null,)"
-      R"({"id":6,"tid":110001,"c":1,"s":0,"p":1,"l":0,"el":[null,{"t":1,"v":9,"f":100}]}])")));
+  ASSERT_TRUE(SaveDataModel::ReadGame(
+      Placeholder(R"(,"equip":[{"id":5,"tid":110001,"c":1,"s":0,"p":1,"l":0,"el":null},null,)"
+                  R"({"id":6,"tid":110001,"c":1,"s":0,"p":1,"l":0,"el":[null,{"t":1,"v":9,"f":100}]}])")));
   ASSERT_EQ(Items().size(), 2u);
   EXPECT_TRUE(Items()[0]->enchatList.empty());
   ASSERT_EQ(Items()[1]->enchatList.size(), 1u);

@@ -208,17 +208,15 @@ TEST_F(PlayedGameTest, ARejectedSaveLeavesTheHeroAndTheEquipmentAsTheyWere) {
 // Records at the ends of the ranges play gives their fields (the widths of the fields without
 // one); the hero is then recomputed with its equipment and forge.
 TEST_F(RecordReadTest, ValuesAtTheEndsOfTheirRangesLoadAndSaveBackUnchanged) {
-  const std::string hero =
-      R"({"lv":800,"body":-1,"exp":9223372036854775807,"life":200,"defs":0,)"
-      R"("gbadge":200,"atks":200,"atks1":200,"atks2":200,"atks3":0,"atks4":1,)"
-      R"("skill":[{"id":-1,"lv":100},{"id":2147483647,"lv":0}]})";
-  const std::string equip =
-      R"([{"id":-2147483648,"tid":110001,"c":5,"s":20,"p":3,"l":1,)"
-      R"("el":[{"t":99,"v":2147483647,"f":-1},{"t":17,"v":2147483647,"f":0}]},)"
-      R"({"id":2147483647,"tid":110005,"c":0,"s":0,"p":0,"l":0,"el":null}])";
+  const std::string hero = R"({"lv":800,"body":-1,"exp":9223372036854775807,"life":200,"defs":0,)"
+                           R"("gbadge":200,"atks":200,"atks1":200,"atks2":200,"atks3":0,"atks4":1,)"
+                           R"("skill":[{"id":-1,"lv":100},{"id":2147483647,"lv":0}]})";
+  const std::string equip = R"([{"id":-2147483648,"tid":110001,"c":5,"s":20,"p":3,"l":1,)"
+                            R"("el":[{"t":99,"v":2147483647,"f":-1},{"t":17,"v":2147483647,"f":0}]},)"
+                            R"({"id":2147483647,"tid":110005,"c":0,"s":0,"p":0,"l":0,"el":null}])";
   const std::string forge = R"([{"id":99,"s":2147483647,"g":0,"so":50,"go":2147483647,"ms":0}])";
-  ASSERT_TRUE(SaveDataModel::ReadGame(
-      Placeholder(R"(,"equip":)" + equip + R"(,"forge":)" + forge + R"(,"hero":)" + hero)));
+  ASSERT_TRUE(
+      SaveDataModel::ReadGame(Placeholder(R"(,"equip":)" + equip + R"(,"forge":)" + forge + R"(,"hero":)" + hero)));
   const std::string text = SaveDataModel::GameData();
   EXPECT_NE(text.find(R"("hero":)" + hero), std::string::npos);
   EXPECT_NE(text.find(R"("equip":)" + equip), std::string::npos);
@@ -265,12 +263,13 @@ TEST_F(RecordReadTest, ValuesPlayNeverMakesAreRefusedAsADamagedSave) {
       {"a soul level above its highest", R"(,"forge":[{"id":1,"s":0,"g":0,"so":51}])"},
       {"a negative gem level", R"(,"forge":[{"id":1,"s":0,"g":-1,"so":0}])"},
       {"a negative goods count", R"(,"goods":[{"id":11,"num":-1}])"},
-      {"a loot item out of range", R"(,"drop":{"dls":[{"evo":{"id":1,"tid":110001,"c":9,"s":0,"p":1,"l":0,"el":null},"gvo":null}]})"},
+      {"a loot item out of range",
+       R"(,"drop":{"dls":[{"evo":{"id":1,"tid":110001,"c":9,"s":0,"p":1,"l":0,"el":null},"gvo":null}]})"},
       {"a loot bag far longer than play fills it", bag(801)},
   };
   // The same values inside their ranges load.
-  ASSERT_TRUE(savecheck::LoadLeavesModelsOnFailure(Placeholder(R"(,"hero":{)" + hero + R"(},"equip":[{)" + item +
-                                                               R"(}],"forge":[{)" + forge + "}]" + bag(800))));
+  ASSERT_TRUE(savecheck::LoadLeavesModelsOnFailure(
+      Placeholder(R"(,"hero":{)" + hero + R"(},"equip":[{)" + item + R"(}],"forge":[{)" + forge + "}]" + bag(800))));
   std::vector<std::string> log;
   engine::Log::Sink old = engine::Log::SetSink([&](engine::LogLevel, const std::string& m) { log.push_back(m); });
   for (const Case& c : cases) {

@@ -58,7 +58,8 @@ std::string TopValue(const std::string& text, const std::string& key) {
 }
 
 // The top-level members of a save text, the listed keys left out.
-std::vector<std::pair<std::string, std::string>> MembersWithout(const std::string& text, std::vector<std::string> skip) {
+std::vector<std::pair<std::string, std::string>> MembersWithout(const std::string& text,
+                                                                std::vector<std::string> skip) {
   std::string_view t = text;
   if (t.substr(0, 3) == kBom) t.remove_prefix(3);
   JsonValue v;
@@ -223,7 +224,8 @@ TEST_F(SaveTest, APlayedGameReadBackAndSavedAgainGivesTheSameTextApartFromTheClo
   EXPECT_EQ(TopValue(second, "time"), "136");
   // Only the bag's order changed (it is read back sorted); saving once more changes nothing.
   EXPECT_EQ(MembersWithout(first, {"vercode", "time", "goods"}), MembersWithout(second, {"vercode", "time", "goods"}));
-  EXPECT_NE(second.find(R"("goods":[{"id":5,"num":3000000000},{"id":99,"num":1},{"id":201,"num":4}])"), std::string::npos);
+  EXPECT_NE(second.find(R"("goods":[{"id":5,"num":3000000000},{"id":99,"num":1},{"id":201,"num":4}])"),
+            std::string::npos);
   Scramble();
   engine::Time::BeginFrame(1, 1);
   ASSERT_TRUE(SaveDataModel::ReadGame(second));

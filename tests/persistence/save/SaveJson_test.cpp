@@ -27,15 +27,17 @@ TEST(JsonWriter, EscapesEveryCharacterOutsidePrintableAscii) {
       {"\b\t\n\f\r", R"("\b\t\n\f\r")"},
       {std::string("\x00\x01\x1f", 3), R"("\u0000\u0001\u001F")"},
       {"\x7f", R"("\u007F")"},
-      {"\xC3\xA9", R"("\u00E9")"},                       // é
+      {"\xC3\xA9", R"("\u00E9")"},  // é
       {"勇者", R"("\u52C7\u8005")"},
       {"\xEF\xBF\xBF", R"("\uFFFF")"},
-      {"\xF0\x9F\x98\x80", R"("\uD83D\uDE00")"},          // U+1F600 as a surrogate pair
-      {"\xF4\x8F\xBF\xBF", R"("\uDBFF\uDFFF")"},          // U+10FFFF
-      {"a\xFF" "b", R"("a\uFFFDb")"},                     // a byte that is no character
-      {"\xC0\xAF", R"("\uFFFD\uFFFD")"},                  // overlong
-      {"\xED\xA0\x80", R"("\uFFFD\uFFFD\uFFFD")"},        // an encoded surrogate
-      {"\xE4\xB8", R"("\uFFFD\uFFFD")"},                  // cut short
+      {"\xF0\x9F\x98\x80", R"("\uD83D\uDE00")"},  // U+1F600 as a surrogate pair
+      {"\xF4\x8F\xBF\xBF", R"("\uDBFF\uDFFF")"},  // U+10FFFF
+      {"a\xFF"
+       "b",
+       R"("a\uFFFDb")"},  // a byte that is no character
+      {"\xC0\xAF", R"("\uFFFD\uFFFD")"},  // overlong
+      {"\xED\xA0\x80", R"("\uFFFD\uFFFD\uFFFD")"},  // an encoded surrogate
+      {"\xE4\xB8", R"("\uFFFD\uFFFD")"},  // cut short
   };
   for (const Case& c : cases) EXPECT_EQ(Quoted(c.in), c.out) << c.out;
 }
@@ -64,8 +66,8 @@ TEST(JsonWriter, WritesCompactlyWithCommasInPlace) {
 TEST(ParseJson, KeepsMembersInTextOrderAndNumbersInTheirForm) {
   JsonValue v;
   std::string error;
-  ASSERT_TRUE(ParseJson(R"({"b":1,"a":-1,"b":18446744073709551615,"f":1.0,"e":1e2,"big":18446744073709551616,"s":"\u52C7"})",
-                        v, error))
+  ASSERT_TRUE(ParseJson(
+      R"({"b":1,"a":-1,"b":18446744073709551615,"f":1.0,"e":1e2,"big":18446744073709551616,"s":"\u52C7"})", v, error))
       << error;
   ASSERT_EQ(v.members.size(), 7u);
   EXPECT_EQ(v.members[0].key, "b");
@@ -80,18 +82,17 @@ TEST(ParseJson, KeepsMembersInTextOrderAndNumbersInTheirForm) {
 }
 
 TEST(ParseJson, RefusesMalformedAndTooDeepTexts) {
-  const std::string bad[] = {
-      "",
-      "{",
-      R"({"a":1,})",
-      R"({"a":1} x)",
-      R"({"a":"\uD800"})",        // a lone surrogate
-      "{\"a\":\"\xFF\"}",         // not UTF-8
-      R"({"a":01})",
-      R"({"a":NaN})",
-      "/*c*/{}",
-      std::string(65, '[') + std::string(65, ']'),
-      std::string(200000, '[')};
+  const std::string bad[] = {"",
+                             "{",
+                             R"({"a":1,})",
+                             R"({"a":1} x)",
+                             R"({"a":"\uD800"})",  // a lone surrogate
+                             "{\"a\":\"\xFF\"}",  // not UTF-8
+                             R"({"a":01})",
+                             R"({"a":NaN})",
+                             "/*c*/{}",
+                             std::string(65, '[') + std::string(65, ']'),
+                             std::string(200000, '[')};
   for (const std::string& t : bad) {
     JsonValue v;
     std::string error;

@@ -99,9 +99,11 @@ TEST(ServerListParseTest, EnabledEntriesWithUsableCodesHighestIdFirst) {
       {"[]", {}},
       {R"([{"id":1,"code":"a","name":"A","status":"disable"}])", {}},
       {R"([{"id":3,"code":"s3","name":"C","status":"enable"},{"id":7,"code":"s7","name":"G","status":"enable"},
-          {"id":5,"code":"s5","name":"E","status":"enable"}])", {7, 5, 3}},
+          {"id":5,"code":"s5","name":"E","status":"enable"}])",
+       {7, 5, 3}},
       {R"([null,{"id":2,"code":"x_-9","name":"B","status":"enable"},{"id":4,"code":"../up","name":"D","status":"enable"},
-          {"id":6,"code":"","name":"F","status":"enable"},{"id":8,"code":"s8","name":"H","status":"Enable"}])", {2}},
+          {"id":6,"code":"","name":"F","status":"enable"},{"id":8,"code":"s8","name":"H","status":"Enable"}])",
+       {2}},
       {R"([{"id":1,"code":"a","status":"enable"}])", {}, true},
       {R"([{"id":"1","code":"a","name":"A","status":"enable"}])", {}, true},
       {R"([7])", {}, true},
@@ -124,10 +126,12 @@ TEST(ServerListParseTest, EnabledEntriesWithUsableCodesHighestIdFirst) {
 }
 
 TEST_F(GameServiceTest, ServerListIsAskedForOnceAtStartAndFillsTheLoginChoice) {
-  for (ServerVo s : {ServerVo(3, "s3", "三区", "enable"), ServerVo(7, "s7", "七区", "enable"), ServerVo(5, "s5", "五区", "enable"),
-                     ServerVo(9, "s9", "九区", "disable"), ServerVo(11, "../x", "坏区", "enable")})
+  for (ServerVo s :
+       {ServerVo(3, "s3", "三区", "enable"), ServerVo(7, "s7", "七区", "enable"), ServerVo(5, "s5", "五区", "enable"),
+        ServerVo(9, "s9", "九区", "disable"), ServerVo(11, "../x", "坏区", "enable")})
     server.storage().PutServer({s.id, s.code, s.name, s.status, 1});
-  for (auto [k, v] : {std::pair{"notice", "公告"}, {"remoteacv", "4"}, {"opengift", "1"}, {"openmail", "2"}, {"tran", "1"}})
+  for (auto [k, v] :
+       {std::pair{"notice", "公告"}, {"remoteacv", "4"}, {"opengift", "1"}, {"openmail", "2"}, {"tran", "1"}})
     server.storage().SetConfig(k, v);
   GameModel::Ist().opengift = GameModel::Ist().openmail = 0;
 
@@ -157,8 +161,13 @@ TEST_F(GameServiceTest, ServerListIsAskedForOnceAtStartAndFillsTheLoginChoice) {
 
 TEST_F(GameServiceTest, ServerCheckStoresItsKeysSwitchesUploadsAndRaisesTheLinkEvent) {
   Boot();
-  for (auto [k, v] : {std::pair{"wlv", "50"}, {"lv_area", "[[-10,10,120],[11,12],[13,40,90,7]]"}, {"gm", "1"},
-                      {"tip", "停服维护"}, {"sver", "3"}, {"vd", "1"}, {"it", "1"}})
+  for (auto [k, v] : {std::pair{"wlv", "50"},
+                      {"lv_area", "[[-10,10,120],[11,12],[13,40,90,7]]"},
+                      {"gm", "1"},
+                      {"tip", "停服维护"},
+                      {"sver", "3"},
+                      {"vd", "1"},
+                      {"it", "1"}})
     server.storage().SetConfig(k, v);
   ASSERT_TRUE(Until([] { return ServerTime::webTime; }));
   float sentAt = static_cast<float>(engine::Time::time());
@@ -311,8 +320,7 @@ TEST_F(GameServiceTest, AGuardedReplyTakesEffectOnlyWithTheRightAuthenticator) {
   auto send = [&](const std::string& mkey) {
     bool done = false;
     GameService::Send(
-        "Guarded", "/guarded.php",
-        {{"lskey", ConfigManager::localKey}, {"aid", GameService::AppId()}, {"mkey", mkey}},
+        "Guarded", "/guarded.php", {{"lskey", ConfigManager::localKey}, {"aid", GameService::AppId()}, {"mkey", mkey}},
         [&](const JsonValue& reply) {
           int32_t on = 0;
           std::string tastws;

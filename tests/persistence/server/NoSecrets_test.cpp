@@ -35,7 +35,10 @@ TEST(NoSecretsTest, TheLogOfEveryOperationHoldsNoKeySaltTokenOrCode) {
   rules.signedFields = {"lskey"};
   server.server().AddEndpoint(
       "/tovakmir/guarded.php",
-      [&](const gameserver::Request&) { return gameserver::Reply::Json({{"res", 1}, {"tastws", tastws}}); }, rules);
+      [&](const gameserver::Request&) {
+        return gameserver::Reply::Json({{"res", 1}, {"tastws", tastws}});
+      },
+      rules);
   std::string mkey = GameService::Sign({"LSKsecret02"});
 
   testsupport::LogCapture log;
@@ -65,9 +68,15 @@ TEST(NoSecretsTest, TheLogOfEveryOperationHoldsNoKeySaltTokenOrCode) {
   JsonValue s;
   std::string error;
   ASSERT_TRUE(ParseJson(*session, s, error));
-  std::vector<std::string> secrets = {"USKsecret01", "LSKsecret02", "srvsecret03", mkey, tastws,
-                                      testsupport::TestGameServer::kRequestSalt, testsupport::TestGameServer::kReplySalt,
-                                      s.Find("token")->str, s.Find("kid")->str};
+  std::vector<std::string> secrets = {"USKsecret01",
+                                      "LSKsecret02",
+                                      "srvsecret03",
+                                      mkey,
+                                      tastws,
+                                      testsupport::TestGameServer::kRequestSalt,
+                                      testsupport::TestGameServer::kReplySalt,
+                                      s.Find("token")->str,
+                                      s.Find("kid")->str};
   std::string all = log.All();
   for (const auto& line : server.LogLines()) all += line + "\n";
   ASSERT_GT(log.lines.size(), 10u) << all;

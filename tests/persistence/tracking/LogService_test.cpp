@@ -90,9 +90,9 @@ TEST_F(LogServiceTest, AGeneralRecordArrivesWithItsPairsInOrderAndEscaped) {
   auto got = Await(1);
   ASSERT_EQ(got.size(), 1u);
   const auto& r = got[0];
-  EXPECT_EQ(Names(r.target), (std::vector<std::string>{"APIVersion", "Type", "Value", "Message", "Extra1", "Extra2",
-                                                        "Extra3", "Extra4", "Time", "Uskey", "Lskey", "Server",
-                                                        "AppVersion", "Device_Model"}));
+  EXPECT_EQ(Names(r.target),
+            (std::vector<std::string>{"APIVersion", "Type", "Value", "Message", "Extra1", "Extra2", "Extra3", "Extra4",
+                                      "Time", "Uskey", "Lskey", "Server", "AppVersion", "Device_Model"}));
   EXPECT_EQ(Raw(r.target, "Message"), "%5b%7b%22t%22%3a1%2c%22v%22%3a20%7d%5d+%e5%b1%9e%e6%80%a7");
   EXPECT_EQ(r.fields.at("Message"), "[{\"t\":1,\"v\":20}] 属性");
   EXPECT_EQ(r.fields.at("Extra2") + r.fields.at("Extra3") + r.fields.at("Extra4"), "000");
@@ -112,12 +112,13 @@ TEST_F(LogServiceTest, TheStatisticsRecordCarriesSoulBeforeStarAndAnEmptyMessage
   auto got = Await(1);
   ASSERT_EQ(got.size(), 1u);
   const auto& r = got[0];
-  EXPECT_EQ(Names(r.target),
-            (std::vector<std::string>{"APIVersion", "Type", "Value", "Power", "Gold", "Gem", "Voucher", "BGold", "BGem",
-                                      "Rmb", "Gid13", "Gid17", "Gid19", "Gid101", "Gid102", "Gid103", "Gid104",
-                                      "Gid105", "Ontime", "Yplv", "Hflv", "Atk1lv", "Atk2lv", "Atk3lv", "Atk4lv",
-                                      "Soul", "Star", "Vlv", "Llv", "Message", "Time", "Uskey", "Lskey", "Server",
-                                      "AppVersion", "Device_Model"}));
+  EXPECT_EQ(
+      Names(r.target),
+      (std::vector<std::string>{
+          "APIVersion", "Type",  "Value",   "Power",  "Gold",   "Gem",    "Voucher", "BGold",      "BGem",
+          "Rmb",        "Gid13", "Gid17",   "Gid19",  "Gid101", "Gid102", "Gid103",  "Gid104",     "Gid105",
+          "Ontime",     "Yplv",  "Hflv",    "Atk1lv", "Atk2lv", "Atk3lv", "Atk4lv",  "Soul",       "Star",
+          "Vlv",        "Llv",   "Message", "Time",   "Uskey",  "Lskey",  "Server",  "AppVersion", "Device_Model"}));
   EXPECT_NE(r.target.find("&Message=&Time="), std::string::npos);
   EXPECT_EQ(r.fields.at("Power"), "9000000000");
   EXPECT_EQ(r.fields.at("Soul"), "88");

@@ -153,13 +153,10 @@ TEST_F(GoodsTipTest, UseButtonAndQuantityByTypeAndMenu) {
     int64_t start, afterIncrease, afterReduce;
   };
   const Case cases[] = {
-      {BOX, 350, 1, true, true, 200, 200, 199},
-      {BOX, 5, 1, true, true, 5, 5, 4},
+      {BOX, 350, 1, true, true, 200, 200, 199},     {BOX, 5, 1, true, true, 5, 5, 4},
       {BOX, 350, 0, false, true, 350, 350, 349},  // a box in the reward popup
-      {MYSTERY, 350, 1, true, true, 350, 350, 349},
-      {PACK, 3, 1, true, true, 3, 3, 2},
-      {ORE, 9, 1, false, false, 9, 9, 9},
-      {ORE, 9, 0, false, false, 9, 9, 9},
+      {MYSTERY, 350, 1, true, true, 350, 350, 349}, {PACK, 3, 1, true, true, 3, 3, 2},
+      {ORE, 9, 1, false, false, 9, 9, 9},           {ORE, 9, 0, false, false, 9, 9, 9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.id) + " x" + std::to_string(c.count) + " menu " + std::to_string(c.menu));

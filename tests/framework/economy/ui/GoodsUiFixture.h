@@ -18,13 +18,13 @@
 // The shipped window templates over a handful of goods rows.
 class GoodsUiTest : public ::testing::Test {
  protected:
-  static constexpr int32_t ORE = 11;        // colour 2, type 1
-  static constexpr int32_t GOLD_ORE = 12;   // colour 4, type 1
+  static constexpr int32_t ORE = 11;  // colour 2, type 1
+  static constexpr int32_t GOLD_ORE = 12;  // colour 4, type 1
   static constexpr int32_t RED_STONE = 13;  // colour 5, type 1
-  static constexpr int32_t BOX = 201;       // type 200, level 10
-  static constexpr int32_t MYSTERY = 301;   // type 300
+  static constexpr int32_t BOX = 201;  // type 200, level 10
+  static constexpr int32_t MYSTERY = 301;  // type 300
   static constexpr int32_t OTHER_MYSTERY = 302;
-  static constexpr int32_t PACK = 905;      // type 900, 328 vouchers
+  static constexpr int32_t PACK = 905;  // type 900, 328 vouchers
 
   void SetUp() override {
     testsupport::UseShippedData();
@@ -54,7 +54,9 @@ class GoodsUiTest : public ::testing::Test {
     ConfigData::goodsDic.Add(id, std::make_shared<const Base_goods>(row));
   }
   static std::shared_ptr<GoodsVo> Stack(int32_t id, int64_t num) { return std::make_shared<GoodsVo>(id, num); }
-  static std::shared_ptr<MixVo> Goods(int32_t id, int64_t num) { return std::make_shared<MixVo>(nullptr, Stack(id, num)); }
+  static std::shared_ptr<MixVo> Goods(int32_t id, int64_t num) {
+    return std::make_shared<MixVo>(nullptr, Stack(id, num));
+  }
   static std::shared_ptr<MixVo> Equip(const std::string& name, int32_t color, int32_t icon) {
     auto e = std::make_shared<EquipVo>(0, EQUIP_POS::bag);
     e->color = color;

@@ -208,7 +208,8 @@ TEST_F(EquipItemTest, SaysInWordsWhatItShows) {
   EXPECT_EQ(cell->Describe(), "<color=#ff0000>铁剑</color> Lv.10 红色 +5 ★11 已穿戴 已锁定");
   auto bagged = Make(IRON, EQUIP_POS::bag, 2, 1);
   cell->SetData(bagged);
-  EXPECT_EQ(cell->Describe(), "<color=#00a2ff>铁剑</color> Lv.10 蓝色") << "the slot's strengthening is the worn item's";
+  EXPECT_EQ(cell->Describe(), "<color=#00a2ff>铁剑</color> Lv.10 蓝色")
+      << "the slot's strengthening is the worn item's";
   cell->SetIsHide(true);
   EXPECT_EQ(cell->Describe(), "");
 

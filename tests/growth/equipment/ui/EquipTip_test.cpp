@@ -25,7 +25,8 @@ class EquipTipTest : public EquipUiTest {
   // The shown action buttons, by name.
   static std::string Buttons(const EquipTip* tip) {
     std::string out;
-    for (const engine::Button* b : {tip->btnOn, tip->btnOff, tip->btnChange, tip->btnLock, tip->btnUnLock, tip->btnSell})
+    for (const engine::Button* b :
+         {tip->btnOn, tip->btnOff, tip->btnChange, tip->btnLock, tip->btnUnLock, tip->btnSell})
       if (b->node()->activeSelf()) out += (out.empty() ? "" : " ") + b->node()->name();
     return out;
   }
@@ -55,13 +56,14 @@ TEST_F(EquipTipTest, TheBodyOfAWornForgedItemWithExtraAttributes) {
   EXPECT_EQ(body->nameBg->sprite, "Goods/name_bg3");
   EXPECT_EQ(body->icon->colorBg->sprite, "Goods/color_3");
   EXPECT_EQ(body->icon->pic->sprite, "Goods/1102");
-  EXPECT_EQ(body->msg->text,
-            "<color=#ffba00>基础战力：1,234,567</color>\n"
-            "<color=#00ff00>基础属性\n</color>    攻击:  390\n    防御:  195<color=#ff00ff></color><color=#ff0000></color>"
-            "<color=#00ff00>\n<color=#00ff00>附加属性\n</color>    卓越 (攻击 +9)\n    优秀 (生命 +88)</color>"
-            "<color=#ffba00>\n<color=#ffba00>精炼 +3\n</color>    防御  15</color>"
-            "<color=#ff00ff>\n<color=#00ff00>强化属性\n</color>    攻击  50</color>"
-            "<color=#ff00ff>\n<color=#00ff00>攻击晶石\n</color>    [Lv.2]    攻击  20</color>");
+  EXPECT_EQ(
+      body->msg->text,
+      "<color=#ffba00>基础战力：1,234,567</color>\n"
+      "<color=#00ff00>基础属性\n</color>    攻击:  390\n    防御:  195<color=#ff00ff></color><color=#ff0000></color>"
+      "<color=#00ff00>\n<color=#00ff00>附加属性\n</color>    卓越 (攻击 +9)\n    优秀 (生命 +88)</color>"
+      "<color=#ffba00>\n<color=#ffba00>精炼 +3\n</color>    防御  15</color>"
+      "<color=#ff00ff>\n<color=#00ff00>强化属性\n</color>    攻击  50</color>"
+      "<color=#ff00ff>\n<color=#00ff00>攻击晶石\n</color>    [Lv.2]    攻击  20</color>");
   EXPECT_TRUE(Active(body->stoneContainer));
   EXPECT_EQ(body->stonePic->sprite, "Goods/101");
   EXPECT_EQ(body->stoneName->text, "    魂石一  12星");
@@ -73,10 +75,11 @@ TEST_F(EquipTipTest, TheBodyOfAWornForgedItemWithExtraAttributes) {
   item->power = 0;
   EquipTip::Show(item, 1);
   EXPECT_EQ(body->nameText->text, "<color=#ff00ff>铁剑</color>");
-  EXPECT_EQ(body->msg->text,
-            "<color=#ffba00>基础战力：</color>\n"
-            "<color=#00ff00>基础属性\n</color>    攻击:  390\n    防御:  195<color=#ff00ff></color><color=#ff0000></color>"
-            "<color=#00ff00>\n<color=#00ff00>附加属性\n</color>    卓越 (攻击 +9)\n    优秀 (生命 +88)</color>")
+  EXPECT_EQ(
+      body->msg->text,
+      "<color=#ffba00>基础战力：</color>\n"
+      "<color=#00ff00>基础属性\n</color>    攻击:  390\n    防御:  195<color=#ff00ff></color><color=#ff0000></color>"
+      "<color=#00ff00>\n<color=#00ff00>附加属性\n</color>    卓越 (攻击 +9)\n    优秀 (生命 +88)</color>")
       << "a power of 0 shows as nothing";
   EXPECT_FALSE(Active(body->stoneContainer));
 }
@@ -110,7 +113,7 @@ TEST_F(EquipTipTest, StarsOfTwoGrades) {
     bool shown;
     int first, second;
   } cases[] = {{0, false, 0, 0}, {1, false, 0, 0}, {2, true, 1, 0},  {11, true, 10, 0},
-               {12, true, 9, 1}, {19, true, 2, 8},  {20, true, 1, 9}, {21, true, 0, 10}};
+               {12, true, 9, 1}, {19, true, 2, 8}, {20, true, 1, 9}, {21, true, 0, 10}};
   EquipSubTip* body = Show(Make(WOOD, EQUIP_POS::bag, 5), 0)->tip;
   ASSERT_EQ(body->starList.size(), 10u);
   for (const auto& c : cases) {
@@ -129,12 +132,11 @@ TEST_F(EquipTipTest, TheFrameFitsTheContentShortlyAfterFilling) {
   EquipSubTip* body = Show(Make(WOOD, EQUIP_POS::bag), 0)->tip;
   ASSERT_NE(body->TipsContainer, nullptr);
   // A fixed-height content stands in for the texts.
-  for (size_t i = 0; i < body->TipsContent->node()->childCount(); ++i) body->TipsContent->node()->GetChild(i)->SetActive(false);
+  for (size_t i = 0; i < body->TipsContent->node()->childCount(); ++i)
+    body->TipsContent->node()->GetChild(i)->SetActive(false);
   Node* filler = Node::Create("filler", body->TipsContent->node());
   filler->isRect = true;
-  const struct {
-    float content, frame;
-  } cases[] = {{100, 413}, {956, 1269}, {957, 1250}};
+  const struct { float content, frame; } cases[] = {{100, 413}, {956, 1269}, {957, 1250}};
   for (const auto& c : cases) {
     filler->size = {480, c.content};
     body->TipsContainer->size = {0, 0};
@@ -282,8 +284,8 @@ TEST_F(EquipTipTest, ChangingAWornItemOffersTheWearableBagItemsOfItsSlot) {
   EXPECT_EQ(cells[0]->GetData(), wood) << "the last candidate first";
   EXPECT_EQ(cells[1]->GetData(), iron);
   EXPECT_EQ(cells[1]->item->vo, iron);
-  EXPECT_EQ(cells[1]->msg->text, "<color=#00a2ff>铁剑</color>  (战力 " + NumberUtil::Thousands(iron->power) +
-                                     ")\n等级：10\n品质：蓝色");
+  EXPECT_EQ(cells[1]->msg->text,
+            "<color=#00a2ff>铁剑</color>  (战力 " + NumberUtil::Thousands(iron->power) + ")\n等级：10\n品质：蓝色");
   EXPECT_EQ(cells[1]->Describe(), "<color=#00a2ff>铁剑</color> Lv.10 蓝色 战力 " + NumberUtil::Thousands(iron->power));
 
   ASSERT_TRUE(cells[1]->node()->GetComponent<engine::Button>()->Click());
@@ -303,7 +305,8 @@ TEST_F(EquipTipTest, ChangingWithoutCandidatesShowsTheToastAndLeavesNoHandler) {
   SelectEquipList* list = SelectEquipList::Ist();
   ASSERT_NE(list, nullptr);
   EXPECT_FALSE(list->node()->activeSelf());
-  EXPECT_TRUE(list->Event_OnSelectData.Empty()) << "a later opening by another window wears nothing through the tooltip";
+  EXPECT_TRUE(list->Event_OnSelectData.Empty())
+      << "a later opening by another window wears nothing through the tooltip";
 }
 
 TEST_F(EquipTipTest, TheSelectionListStaysOpenWhenAHandlerOpensItAgain) {

@@ -23,9 +23,9 @@
 // 50; automatic dismantling off, so the one-second tick leaves the bag alone.
 class EquipUiTest : public ::testing::Test {
  protected:
-  static constexpr int32_t WOOD = 110001;   // weapon, level 1, attack 100
-  static constexpr int32_t IRON = 110002;   // weapon, level 10, attack 200, defence 100
-  static constexpr int32_t DIVINE = 110003; // weapon, level 90
+  static constexpr int32_t WOOD = 110001;  // weapon, level 1, attack 100
+  static constexpr int32_t IRON = 110002;  // weapon, level 10, attack 200, defence 100
+  static constexpr int32_t DIVINE = 110003;  // weapon, level 90
   static constexpr int32_t CLOTH = 160001;  // body, level 1
   static constexpr int32_t SOUL_STONE = 101;
 
@@ -106,7 +106,9 @@ class EquipUiTest : public ::testing::Test {
   static std::string LastToast() { return MessageModel::msgList.empty() ? "" : MessageModel::msgList.back(); }
   static bool Active(const engine::Node* n) { return n && n->activeInHierarchy(); }
   template <class W>
-  static bool Active(const W* w) { return w && w->node()->activeInHierarchy(); }
+  static bool Active(const W* w) {
+    return w && w->node()->activeInHierarchy();
+  }
 
   Main* main = nullptr;
   testsupport::FrameDriver frames;
