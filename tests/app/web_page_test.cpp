@@ -21,17 +21,7 @@ const json* ItemAt(const json& screen, const std::string& path) {
   return nullptr;
 }
 
-class WebPageTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Scene::Reset();
-    canvas = Box("Canvas", nullptr, {720, 1280});
-    layer = Box("winLayer", canvas, {720, 1280});
-  }
-  void TearDown() override { Scene::Reset(); }
-  Node* canvas = nullptr;
-  Node* layer = nullptr;
-};
+using WebPageTest = testsupport::CanvasTest;
 
 }  // namespace
 

@@ -42,17 +42,7 @@ void MakeButton(Counted& c, Node* n) {
 
 }  // namespace
 
-class PointerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Scene::Reset();
-    canvas = Box("Canvas", nullptr, {720, 1280});
-    layer = Box("winLayer", canvas, {720, 1280});
-  }
-  void TearDown() override { Scene::Reset(); }
-  Node* canvas = nullptr;
-  Node* layer = nullptr;
-};
+using PointerTest = testsupport::CanvasTest;
 
 TEST_F(PointerTest, PlacesByCentreOffsetsThroughScaleAndMirror) {
   Node* panel = Box("panel", layer, {400, 300}, {100, 200});

@@ -1,4 +1,6 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -83,6 +85,18 @@ bool ClickUi(const std::string& path);
 std::string TextAt(const std::string& path);
 // A rectangle node of that size at a local position (a root when the parent is null).
 engine::Node* RectNode(const std::string& name, engine::Node* parent, engine::Vec2 size, engine::Vec2 pos = {});
+
+// A test on a bare canvas: the 720 x 1280 "Canvas" root with one window layer (the scene is
+// emptied between tests by the test support).
+class CanvasTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    canvas = RectNode("Canvas", nullptr, {720, 1280});
+    layer = RectNode("winLayer", canvas, {720, 1280});
+  }
+  engine::Node* canvas = nullptr;
+  engine::Node* layer = nullptr;
+};
 
 // Collects every line of the developer log, all levels, while it lives.
 struct LogCapture {
