@@ -47,7 +47,11 @@ void PowerChange::Change(PowerChangeVo vo) {
 void PowerChange::Hide() { node()->SetActive(false); }
 
 void PowerChange::Update() {
-  if (curPower >= targetPower) return;
+  if (curPower >= targetPower) {
+    // Shown with no count to run (the login shows it): an empty box would stay over the screen.
+    if (!IsInvoking()) Hide();
+    return;
+  }
   // The whole part of frame time × speed, at most the largest 32-bit value, plus 1.
   const float part = engine::Time::deltaTime() * static_cast<float>(speed);
   int64_t step = 1;

@@ -47,6 +47,15 @@ TEST_F(PowerChangeTest, HidesItselfAndListensOnceActive) {
   EXPECT_TRUE(MessageModel::Event_PowerChange.Empty()) << "a destroyed popup stops listening";
 }
 
+TEST_F(PowerChangeTest, ShownWithNothingToCountItHidesAtOnce) {
+  popup->node()->SetActive(true);  // as the login shows it
+  frames.Step();
+  EXPECT_FALSE(Visible()) << "an empty popup does not stay on the screen";
+  MessageModel::PowerChange(100, 150);
+  frames.Step(60);
+  EXPECT_TRUE(Visible()) << "a finished count stays until its hide";
+}
+
 TEST_F(PowerChangeTest, SecondIncreaseDuringACountCountsBothFromTheFirstStart) {
   MessageModel::PowerChange(100, 150);
   EXPECT_TRUE(Visible());
