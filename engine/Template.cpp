@@ -41,6 +41,8 @@ const json* FieldValue(const json& fields, const std::string& f) {
 }
 }  // namespace
 
+const json* Binder::Raw(const std::string& field) const { return FieldValue(fields_, field); }
+
 void Binder::Value(const std::string& field, int& out) {
   if (auto* v = FieldValue(fields_, field)) {
     if (v->is_number_integer()) out = v->get<int>();

@@ -36,6 +36,11 @@ class Binder {
   void Value(const std::string& field, std::string& out);
   void Value(const std::string& field, std::vector<std::string>& out);
 
+  // The value the template gives for a field, or null: for fields of a shape the readers above
+  // do not cover. A component that reads one reports what is wrong with Fail.
+  const nlohmann::json* Raw(const std::string& field) const;
+  void Fail(const std::string& field, const std::string& why);
+
   const std::vector<std::string>& errors() const { return errors_; }
   Node* root() const { return root_; }
 
@@ -53,7 +58,6 @@ class Binder {
       return c;
     }
   }
-  void Fail(const std::string& field, const std::string& why);
 
   Node* root_;
   const nlohmann::json& fields_;
