@@ -56,6 +56,8 @@ void CraftWindow::OnEnable() {
   dropdown->AddOptions(names);
   dropdown->SetValue(0, false);
   GoodsModel::event_updateList.Add(this, &CraftWindow::UpdateView);
+  // The recipe kept from before shows what is held now, not what was held when it was hidden.
+  UpdateView();
 }
 
 void CraftWindow::OnDisable() { GoodsModel::event_updateList.Remove(this, &CraftWindow::UpdateView); }

@@ -25,7 +25,8 @@ class CraftWindow : public engine::Behaviour, public engine::Bindable {
 
   void Bind(engine::Binder& b) override;
   void Awake() override;
-  // Shown: the list back at "请选择" and listening to the bag. Hidden: not listening.
+  // Shown: the list back at "请选择", the kept recipe redrawn, listening to the bag. Hidden:
+  // not listening.
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

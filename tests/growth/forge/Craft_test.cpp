@@ -333,7 +333,7 @@ TEST_F(CraftWindowTest, ReopeningKeepsTheRecipeButResetsTheListAndListensOnlyWhi
   EXPECT_EQ(w->dropdown->value(), 0);
   EXPECT_EQ(w->dropdown->options.size(), 6u) << "the options are built afresh, not added again";
   EXPECT_EQ(w->vo, CraftModel::CraftBasic(kSoul, false));
-  EXPECT_EQ(w->numTxt1->text, "<color=#ffffff>10</color>/3") << "opening does not redraw";
+  EXPECT_EQ(w->numTxt1->text, "<color=#ffffff>15</color>/3") << "the counts held now";
   ASSERT_TRUE(w->btn->Click());
   EXPECT_EQ(Held(ORE), 12);
   EXPECT_EQ(w->numTxt1->text, "<color=#ffffff>12</color>/3");
