@@ -388,6 +388,9 @@ void RefCheck::CheckForging() {
     Goods(at, "tid", r.tid);
     Goods(at, "stid", r.stid);
     Goods(at, "next", r.next);
+    // A recipe that takes none of a material cannot be crafted.
+    if (r.num <= 0) Fault(at, "num", "the count of a material must be at least 1");
+    if (r.snum <= 0) Fault(at, "snum", "the count of a material must be at least 1");
   });
 }
 

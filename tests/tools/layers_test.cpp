@@ -114,7 +114,7 @@ const std::vector<Listed>& FrameworkHubs() {
        "using goods checks the hero level, opens mystery boxes into mystery items and loot boxes into rewards"},
       {"framework/economy/GoodsList.cpp",
        {"growth/forge/CraftManager.h"},
-       "the goods bag's craft button opens the forge"},
+       "the goods bag's craft button opens the crafting window"},
       {"framework/economy/InventoryPanel.cpp",
        {"growth/equipment/EquipList.h"},
        "the inventory panel hosts the equipment bag as a tab"},

@@ -69,6 +69,7 @@ void WriteAllTables(const DataDirs& dirs) {
   }
   WriteRows(dirs, "jx_goods.json", R"([{"typeid": 1, "name": "金币"}, {"typeid": 2}])");
   WriteRows(dirs, "jx_bossDrop.json", R"([{"id": 1, "rand": 1, "list": [2]}])");
+  WriteRows(dirs, "jx_craft.json", R"([{"id": 1, "num": 1, "snum": 1}])");
   WriteRows(dirs, "jx_map.json", "[" + Stages() + "]");
   for (const std::string& path : engine::TemplatePath::All()) {
     std::filesystem::path file = dirs.data.path / "templates" / (path + ".json");
@@ -184,7 +185,8 @@ TEST(DataCheck, BrokenReferencesNameTheTableRowAndColumn) {
   WriteRows(dirs, "jx_bossDrop.json", R"([{"id": 1, "rand": 1, "list": [11, 110099]}, {"id": 1, "rand": 2}])");
   WriteRows(dirs, "jx_dungeon.json",
             R"([{"id": 101, "type": 1, "mapid": 6101, "mons": [1], "reward": [[60, 11, 1, 2]]}])");
-  WriteRows(dirs, "jx_craft.json", R"([{"id": 1, "tid": 11, "next": 1}, {"id": 3, "tid": 12, "next": 1}])");
+  WriteRows(dirs, "jx_craft.json",
+            R"([{"id": 1, "tid": 11, "num": 1, "snum": 1, "next": 1}, {"id": 3, "tid": 12, "num": 2, "next": 1}])");
   std::ostringstream out;
   EXPECT_EQ(DataCheck(dirs.data.str(), out), 1);
   const std::string text = out.str();
@@ -216,14 +218,15 @@ TEST(DataCheck, BrokenReferencesNameTheTableRowAndColumn) {
       "jx_dungeon.json row 0 (type 1, id 101), column \"mapid\": map 6101 is not in jx_map.json",
       "jx_craft.json row 1 (id 3), column \"id\": recipe ids must run 1, 2, 3, ... in file order; expected 2",
       "jx_craft.json row 1 (id 3), column \"tid\": goods 12 is not in jx_goods.json",
+      "jx_craft.json row 1 (id 3), column \"snum\": the count of a material must be at least 1",
   };
   for (const char* e : expected) EXPECT_NE(text.find(e), std::string::npos) << e << "\n" << text;
   // Sound references give no message: the last stage's next beyond stage 300, a skill level
   // that exists.
   EXPECT_EQ(text.find("row 199 (id 300)"), std::string::npos) << text;
   EXPECT_EQ(text.find("has no level 1 "), std::string::npos) << text;
-  EXPECT_NE(text.find("references between tables: 27 faults\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("38 tables: 38 good, 0 missing, 0 faulty, 27 broken references, 0 template faults\n"),
+  EXPECT_NE(text.find("references between tables: 28 faults\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("38 tables: 38 good, 0 missing, 0 faulty, 28 broken references, 0 template faults\n"),
             std::string::npos)
       << text;
 }
