@@ -21,8 +21,12 @@
   window.addEventListener('resize', fit);
   fit();
 
+  // The runs go into one line box, so that a coloured run follows the text before it, line
+  // breaks included, instead of standing beside it as a column of its own.
   function textInto(el, runs) {
     el.textContent = '';
+    const box = document.createElement('span');
+    el.appendChild(box);
     for (const run of runs) {
       const span = document.createElement('span');
       span.textContent = run.t;
@@ -30,7 +34,7 @@
       span.style.fontSize = `${run.s}px`;
       if (run.b) span.style.fontWeight = 'bold';
       if (run.i) span.style.fontStyle = 'italic';
-      el.appendChild(span);
+      box.appendChild(span);
     }
   }
 

@@ -7,7 +7,6 @@
 #include "framework/adverts/AdvertModel.h"
 #include "framework/core/TimerModel.h"
 #include "framework/economy/GoodsModel.h"
-#include "framework/ui/Alert.h"
 #include "framework/ui/MessageModel.h"
 
 REGISTER_COMPONENT(DailyItem);
@@ -84,12 +83,6 @@ void DailyWindow::OnClickSpecReward() {
     MessageModel::Show("今日奖励已领取");
     return;
   }
-  Alert::event_onclick.Add([](AlertType answer) {
-    if (answer != AlertType::yes) return;
-    AdvertModel& ad = AdvertModel::Ist();
-    ad.ClearEvent();
-    ad.Event_AdvertOk.Add([] { GuajiModel::Ist().RewarDailySpec(); });
-    ad.Play(AdvertType::daily_reward);
-  });
-  Alert::Show("观看广告可领取本日终极大奖,是否观看?", "观看", "不看");
+  AdvertModel::Offer("观看广告可领取本日终极大奖,是否观看?", "观看", "不看", AdvertType::daily_reward,
+                     [] { GuajiModel::Ist().RewarDailySpec(); });
 }

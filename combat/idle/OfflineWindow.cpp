@@ -6,7 +6,6 @@
 #include "combat/idle/GuajiModel.h"
 #include "framework/adverts/AdvertModel.h"
 #include "framework/core/TimerModel.h"
-#include "framework/ui/Alert.h"
 #include "framework/ui/MessageModel.h"
 
 REGISTER_COMPONENT(OfflineWindow);
@@ -56,18 +55,11 @@ void OfflineWindow::OnClickAdvReward() {
     MessageModel::Show("今天广告快速战斗次数已用完");
     return;
   }
-  Alert::event_onclick.Add([](AlertType answer) {
-    if (answer != AlertType::yes) return;
-    AdvertModel& ad = AdvertModel::Ist();
-    ad.ClearEvent();
-    ad.Event_AdvertOk.Add([] {
-      // The day's limit holds even if the count moved on while the advert played.
-      if (AdvertModel::offline_num > 2) return;
-      AdvertModel::offline_num += 1;
-      GuajiModel::Ist().QuickBattle();
-      if (OfflineWindow* w = GuajiManager::Ist().offlineWindow) w->UpdateNum();
-    });
-    ad.Play(AdvertType::exp);
+  AdvertModel::Offer("观看广告立即领取挂机两小时产出", "确定", "取消", AdvertType::exp, [] {
+    // The day's limit holds even if the count moved on while the advert played.
+    if (AdvertModel::offline_num > 2) return;
+    AdvertModel::offline_num += 1;
+    GuajiModel::Ist().QuickBattle();
+    if (OfflineWindow* w = GuajiManager::Ist().offlineWindow) w->UpdateNum();
   });
-  Alert::Show("观看广告立即领取挂机两小时产出", "确定", "取消");
 }

@@ -7,6 +7,7 @@
 #include "framework/adverts/AdLoadAndPlay.h"
 #include "framework/adverts/RewardVideoCSJ.h"
 #include "framework/core/TimerModel.h"
+#include "framework/ui/Alert.h"
 #include "framework/ui/MessageModel.h"
 #include "liveops/activity/ActivityModel.h"
 #include "liveops/main_screen/SettingModel.h"
@@ -61,6 +62,18 @@ void AdvertModel::Play(AdvertType t) {
   if (!IsReadly() || isPlaying) return;
   CountAdvert();
   Event_PlayAdvert.Invoke(GetAdvertPlayType());
+}
+
+void AdvertModel::Offer(const std::string& question, const std::string& yes, const std::string& no, AdvertType t,
+                        std::function<void()> reward) {
+  Alert::event_onclick.Add([t, reward = std::move(reward)](AlertType answer) {
+    if (answer != AlertType::yes) return;
+    AdvertModel& ad = Ist();
+    ad.ClearEvent();
+    ad.Event_AdvertOk.Add(reward);
+    ad.Play(t);
+  });
+  Alert::Show(question, yes, no);
 }
 
 bool AdvertModel::IsReadly() {

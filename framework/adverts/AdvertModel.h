@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/ResetHooks.h"
@@ -89,6 +91,10 @@ class AdvertModel : public Singleton<AdvertModel> {
   // Starts the SDK binding and the one-second tick; loads nothing yet.
   void Init();
   void Play(AdvertType type);
+  // A window's advert offer: the two-button alert asks; its first button clears the reward
+  // list, adds `reward` and plays an advert of the type. The second button does nothing.
+  static void Offer(const std::string& question, const std::string& yes, const std::string& no, AdvertType type,
+                    std::function<void()> reward);
   void ClearEvent() { Event_AdvertOk.Clear(); }
   // Whether an advert can be shown now; when not, a load starts and the overlay waits for it.
   bool IsReadly();

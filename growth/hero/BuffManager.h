@@ -2,14 +2,19 @@
 
 #include "framework/core/Singleton.h"
 
+class BuffWindow;
+
 // Opens the boost window and starts the timed boosts at login.
 class BuffManager : public BaseManager<BuffManager> {
  public:
-  // Start-up hook. LoginHandler is to run on the login-success event.
-  // Subscribes the login handler to the login-success event.
+  BuffWindow* buffWindow = nullptr;  // the boost window once created
+
+  // Start-up hook: subscribes the login handler to the login-success event.
   void Init();
   // The login-success handler: starts the timed boosts.
   void LoginHandler();
+  // Creates the boost window on first use on the window layer, then shows it in front.
+  void OpenBuffWindow();
 
  private:
   friend class Singleton<BuffManager>;

@@ -24,6 +24,7 @@ class UIMain : public engine::Behaviour, public engine::Bindable {
   engine::Button* claimBtn = nullptr;
   engine::Button* offlineBtn = nullptr;
   engine::Button* dailyBtn = nullptr;
+  engine::Button* buffBtn = nullptr;
   CellList<MixItem> cellList{ResourceType::Root, kMixItemTemplate};
 
   void Bind(engine::Binder& b) override;
@@ -44,4 +45,5 @@ class UIMain : public engine::Behaviour, public engine::Bindable {
   void OnClick_ClaimDropItems();
   void OnClick_Offline();
   void OnClick_Daily();
+  void OnClick_Buff();
 };

@@ -11,6 +11,8 @@
 #include "framework/ui/NumContainer.h"
 #include "framework/ui/NumberUtil.h"
 #include "framework/ui/Progress.h"
+#include "growth/hero/BuffManager.h"
+#include "growth/hero/BuffWindow.h"
 #include "growth/hero/ReinModel.h"
 #include "growth/hero/StatusModel.h"
 #include "liveops/main_screen/UIMain.h"
@@ -119,4 +121,24 @@ TEST_F(MainScreenTest, ButtonsOpenTheBagOnItsGoodsTabAndTheIdleWindows) {
   ASSERT_TRUE(ui->dailyBtn->Click());
   ASSERT_NE(GuajiManager::Ist().dailyWindow, nullptr);
   EXPECT_TRUE(GuajiManager::Ist().dailyWindow->node()->activeInHierarchy());
+}
+
+TEST_F(MainScreenTest, TheBoostButtonOpensTheBoostWindowAndTheCountdownRunsFromTheModelWhileShown) {
+  StatusModel::Ist().Set_exp_rate(StatusModel::ADV_EXP_TIME);
+  Seconds(1);
+  EXPECT_EQ(ui->buffTxt1->text, "4:0");
+  ASSERT_TRUE(ui->buffBtn->Click());
+  ASSERT_NE(BuffManager::Ist().buffWindow, nullptr);
+  EXPECT_TRUE(BuffManager::Ist().buffWindow->node()->activeInHierarchy());
+  // Hiding the screen takes its countdown off the timer, and only that.
+  auto timer = TimerModel::Ist().Timer(1000);
+  const size_t shown = timer->Event_Time.Count();
+  ui->node()->SetActive(false);
+  EXPECT_EQ(timer->Event_Time.Count(), shown - 1);
+  ServerTime::time = T0 + 14401;
+  Seconds(1);
+  EXPECT_EQ(ui->buffTxt1->text, "4:0");
+  ui->node()->SetActive(true);
+  EXPECT_EQ(timer->Event_Time.Count(), shown);
+  EXPECT_EQ(ui->buffTxt1->text, "00:00");
 }

@@ -175,7 +175,8 @@ TEST_F(SaveTest, TheSaveTextIsFixedByteForByteAndSealedByItsCode) {
   const std::string expected =
       R"({"vercode":"Vk7qR2pLx9Tm4WcZ","version":10042,"localcav":0,"localconsume":0,"lkey":"ABCD1234",)"
       R"("pkey":"JX-ABCDE-FGHIJ","name":"\u52C7\u8005\"1\"","accType":0,"accName":"","pwd":"",)"
-      R"("sg":"a\\b\n\uD83D\uDE00","gametime":0,"time":0,"auto_id":{"GoodsId":0},"goods":null,)"
+      R"("sg":"a\\b\n\uD83D\uDE00","gametime":0,"time":0,"auto_id":{"GoodsId":0},)"
+      R"("status":{"adb_rate_time":0,"adb_rate_num":0,"exp_rate_time":0,"ts":0},"goods":null,)"
       R"("guaji":{"totaltime":0,"offlinelist":null,"ts":0,"dailytime":0,"dailyreward":0},)"
       R"("drop":{"ts":0,"dls":null},)"
       R"("player":{"gold":0,"gem":0,"voucher":0,"gbox":0,"points":0,"credit":0,"lc":0,"timber":0,"mineral":0,)"
