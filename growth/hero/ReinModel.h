@@ -10,6 +10,7 @@
 #include "framework/data/BasePro.h"
 #include "framework/data/BaseRows.h"
 #include "framework/data/ConfigData.h"
+#include "framework/economy/GoodsModel.h"
 
 // The rebirth record: its level, the experience gathered towards the next one, and the stats
 // (its own stat block) and power of its level row.
@@ -70,7 +71,7 @@ class ReinModel : public Singleton<ReinModel> {
   static constexpr int32_t EXCHANGE_LV = 140;  // hero level needed for the exchange
   static constexpr int64_t EXCHANGE_VAL = 100000;  // hero experience per point of rebirth experience
   static constexpr int64_t MIN_EXP = 5000000000;  // hero experience needed for the exchange
-  static constexpr int32_t MATERIAL_ID = 12;  // black iron ore, paid for equipment levels
+  static constexpr int32_t MATERIAL_ID = GoodsModel::ORANGE_STONE;  // black iron ore, paid for equipment levels
 
   static inline JXEventType<> event_ReinChange;
   static inline const bool resetHooked_ = engine::ResetHooks::Add([] { event_ReinChange.Clear(); });  // between tests
