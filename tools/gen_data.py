@@ -1593,6 +1593,8 @@ def game_rules():
         "starter_pack": STARTER_PACK,
         "max_skill_lv": MAX_SKILL_LV,
         "max_soul": MAX_SOUL,
+        "rein_max_lv": REIN_MAX_LV,
+        "rein_equip_max_lv": REIN_EQUIP_MAX_LV,
         "refine_cap": by_level(refine_cap),
         "hero_naked": by_level(lambda L: stat_names(hero_naked(L))),
         "power_weights": stat_names(POWER_WEIGHTS),

@@ -20,6 +20,7 @@ class GoodsVo;
 class MixVo;
 class HeroVo;
 class MapVo;
+class ReinEquipVo;
 class SkillVo;
 struct ServerVo;
 
@@ -197,6 +198,15 @@ class SaveDataModel : public Singleton<SaveDataModel> {
   // A boss map's respawn state: "id", "ft" and "pass".
   static void ParseVo(JsonWriter& w, const std::shared_ptr<MapVo>& vo);
   static void ParseList(JsonWriter& w, const std::vector<std::shared_ptr<MapVo>>& list);
+  // Rebirth: the record's level and experience and the rebirth equipment. An equipment record
+  // is "t" (its type), "q" (its quality, written only) and "lv"; the reader remakes the item
+  // from its type and level, shared with the team snapshot.
+  static void SaveReinModel(JsonWriter& w);
+  static void ParseReinModel(const JsonValue& v, SaveLoad& load);
+  static void ParseVo(JsonWriter& w, const std::shared_ptr<ReinEquipVo>& vo);
+  static void ParseList(JsonWriter& w, const std::vector<std::shared_ptr<ReinEquipVo>>& list);
+  static std::shared_ptr<ReinEquipVo> ParseReinEquipVo(const JsonValue& v);
+  static std::vector<std::shared_ptr<ReinEquipVo>> ParseReinEquipList(const JsonValue& v);
 
  private:
   friend class Singleton<SaveDataModel>;

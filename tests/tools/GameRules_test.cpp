@@ -27,6 +27,7 @@
 #include "growth/hero/HeroVo.h"
 #include "growth/hero/PowerUtil.h"
 #include "growth/hero/QualityModel.h"
+#include "growth/hero/ReinModel.h"
 #include "growth/skills/SkillVo.h"
 #include "liveops/activity/ActivityModel.h"
 #include "liveops/tasks/TaskModel.h"
@@ -84,6 +85,8 @@ TEST_F(GameRules, LevelsExperienceAndTheStages) {
   EXPECT_EQ(Rule("last_stage"), MapModel::MAX_MAP_ID);
   EXPECT_EQ(Rule("max_skill_lv"), SkillVo::MAX_LV);
   EXPECT_EQ(Rule("max_soul"), ForgeModel::MAX_SOUL);
+  EXPECT_EQ(Rule("rein_max_lv"), ReinModel::MAX_LV);
+  EXPECT_EQ(Rule("rein_equip_max_lv"), ReinEquipVo::MAX_LV);
   EXPECT_EQ(Rule("crit_hurt"), GameModel::CRIT_HURT);
   EXPECT_EQ(Rule("idle_tick"), GameModel::EXP_CD);
   EXPECT_EQ(Rule("iron_ore"), GuajiModel::IRON_ORE);

@@ -40,18 +40,11 @@ std::vector<std::shared_ptr<EquipVo>> Items() { return EquipModel::Ist().list; }
 
 // A new game started from the login screen, then played a little: levels gained, stones,
 // badge and a skill raised, an item worn, strengthened and given extra attributes, a boss killed.
-class PlayedGameTest : public ::testing::Test {
+class PlayedGameTest : public NewGameTest {
  protected:
   void SetUp() override {
-    testsupport::UseShippedData();
-    engine::Settings::LoadDefaults();
-    engine::Settings::Set("save.randCode", savecheck::kRandCode);
-    engine::Files::SetPersistentDir(dir.str());
-    Main::BuildScene(true);
-    frames.Step();
-    ConfigManager::servercode = "default";
-    LoginManager::Ist().NewGame();
-    ASSERT_EQ(GameModel::GameState, GAME_STATE::in_game);
+    NewGameTest::SetUp();
+    if (HasFatalFailure()) return;
     Play();
   }
 
@@ -115,9 +108,6 @@ class PlayedGameTest : public ::testing::Test {
     EXPECT_GT(SaveDataModel::SaveGame(), 0);
     return SaveDataModel::RealTxtFile("qorpgvesk.json").value_or("");
   }
-
-  testsupport::TempDir dir;
-  testsupport::FrameDriver frames;
 };
 
 TEST_F(PlayedGameTest, ALoadedGameComesBackWholeAndSavesTheSameTextApartFromClockAndCounter) {

@@ -11,6 +11,7 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "framework/core/LoginManager.h"
 #include "framework/core/Main.h"
 #include "framework/data/ConfigData.h"
 #include "framework/data/ConfigManager.h"
@@ -96,4 +97,23 @@ class RecordReadTest : public SaveTest {
       EXPECT_EQ(GameModel::GameState, GAME_STATE::unreadable);
     }
   }
+};
+
+// A new game started from the login screen on the default server, saving into a fresh folder.
+class NewGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::UseShippedData();
+    engine::Settings::LoadDefaults();
+    engine::Settings::Set("save.randCode", savecheck::kRandCode);
+    engine::Files::SetPersistentDir(dir.str());
+    Main::BuildScene(true);
+    frames.Step();
+    ConfigManager::servercode = "default";
+    LoginManager::Ist().NewGame();
+    ASSERT_EQ(GameModel::GameState, GAME_STATE::in_game);
+  }
+
+  testsupport::TempDir dir;
+  testsupport::FrameDriver frames;
 };
