@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/ServerTime.h"
 #include "framework/core/LoginManager.h"
 #include "framework/economy/GameModel.h"
 #include "growth/hero/HeroModel.h"
@@ -96,6 +97,7 @@ TEST_F(RecordReadTest, RebirthValuesPlayNeverMakesFailTheWholeLoad) {
 // takes their stats at the game start, its caps follow the rebirth level, and the main screen
 // shows the rebirth level.
 TEST_F(NewGameTest, RebirthStatsAndCapsOfALoadedSaveReachTheHero) {
+  ServerTime::time = 1700000000;  // a real clock: no boost of the save is still running
   HeroModel::Ist().data = std::make_shared<HeroVo>(205);
   HeroModel::Ist().data->exp = 77;
   ReinModel::Ist().data->Config(2);
