@@ -23,6 +23,10 @@
 
   function textInto(el, runs) {
     el.textContent = '';
+    // One block holds the runs, so that they flow as one text and its line breaks apply to
+    // all of them (the text box centres the block).
+    const block = document.createElement('div');
+    el.appendChild(block);
     for (const run of runs) {
       const span = document.createElement('span');
       span.textContent = run.t;
@@ -30,7 +34,7 @@
       span.style.fontSize = `${run.s}px`;
       if (run.b) span.style.fontWeight = 'bold';
       if (run.i) span.style.fontStyle = 'italic';
-      el.appendChild(span);
+      block.appendChild(span);
     }
   }
 
