@@ -12,6 +12,7 @@
 #include "framework/ui/NumberUtil.h"
 #include "framework/ui/Progress.h"
 #include "framework/ui/SoundBase.h"
+#include "growth/forge/ForgeManager.h"
 #include "growth/hero/HeroModel.h"
 #include "growth/hero/ReinModel.h"
 #include "growth/hero/StatusModel.h"
@@ -39,6 +40,7 @@ void UIMain::Bind(engine::Binder& b) {
   b.Bind("claimBtn", claimBtn);
   b.Bind("offlineBtn", offlineBtn);
   b.Bind("dailyBtn", dailyBtn);
+  b.Bind("forgeBtn", forgeBtn);
 }
 
 void UIMain::Awake() {
@@ -46,6 +48,7 @@ void UIMain::Awake() {
   claimBtn->onClick.AddListener([this] { OnClick_ClaimDropItems(); });
   offlineBtn->onClick.AddListener([this] { OnClick_Offline(); });
   dailyBtn->onClick.AddListener([this] { OnClick_Daily(); });
+  forgeBtn->onClick.AddListener([this] { OnClick_Forge(); });
 }
 
 void UIMain::OnEnable() {
@@ -124,4 +127,9 @@ void UIMain::OnClick_Offline() {
 void UIMain::OnClick_Daily() {
   OpenSound();
   GuajiManager::Ist().OpenDailyWindow();
+}
+
+void UIMain::OnClick_Forge() {
+  OpenSound();
+  ForgeManager::Ist().OpenForgePanel();
 }
