@@ -18,6 +18,13 @@ EquipVo::EquipVo(int32_t typeId, int32_t p)
       basic(EquipModel::GetBasic(typeId, true)),
       starBasic(std::make_shared<const Base_star>()) {}
 
+EquipVo::EquipVo(int32_t typeId, EQUIP_POS p, PreviewTag)
+    : id(PREVIEW_ID),
+      typeid_(typeId),
+      pos(static_cast<int32_t>(p)),
+      basic(EquipModel::GetBasic(typeId, true)),
+      starBasic(std::make_shared<const Base_star>()) {}
+
 void EquipVo::Config(int32_t typeId) {
   typeid_ = typeId;
   basic = EquipModel::GetBasic(typeId, true);

@@ -70,6 +70,11 @@ class EquipVo : public BasePro {
   // computed until Calculate.
   EquipVo(int32_t typeId, EQUIP_POS pos);
   EquipVo(int32_t typeId, int32_t pos);
+  // A preview of an item, for the forge panels: it takes no instance number, so showing
+  // previews leaves the saved counter alone. Its id is PREVIEW_ID, which no held item has.
+  static constexpr int32_t PREVIEW_ID = -1;
+  struct PreviewTag {};
+  EquipVo(int32_t typeId, EQUIP_POS pos, PreviewTag);
 
   // Sets the row key and reloads the row.
   void Config(int32_t typeId);

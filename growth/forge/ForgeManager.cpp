@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "framework/core/Main.h"
+#include "framework/core/ResourceManager.h"
 #include "growth/forge/ForgeModel.h"
+#include "growth/forge/ForgePanel.h"
 
 void ForgeManager::NewGameData() {
   ForgeList slots;
@@ -13,4 +16,11 @@ void ForgeManager::NewGameData() {
     slots.push_back(vo);
   }
   ForgeModel::Ist().SetData(std::move(slots));
+}
+
+void ForgeManager::OpenForgePanel() {
+  if (!ResourceManager::Ist().OpenWindow(forgePanel, kForgePanelTemplate,
+                                         Main::Ist() ? Main::Ist()->menuLayer : nullptr))
+    return;
+  forgePanel->Select(forgePanel->strenView);
 }

@@ -13,6 +13,7 @@
 #include "framework/ui/Progress.h"
 #include "framework/ui/SoundBase.h"
 #include "growth/hero/BuffManager.h"
+#include "growth/forge/ForgeManager.h"
 #include "growth/hero/HeroModel.h"
 #include "growth/hero/ReinModel.h"
 #include "growth/hero/StatusModel.h"
@@ -41,6 +42,7 @@ void UIMain::Bind(engine::Binder& b) {
   b.Bind("offlineBtn", offlineBtn);
   b.Bind("dailyBtn", dailyBtn);
   b.Bind("buffBtn", buffBtn);
+  b.Bind("forgeBtn", forgeBtn);
 }
 
 void UIMain::Awake() {
@@ -49,6 +51,7 @@ void UIMain::Awake() {
   offlineBtn->onClick.AddListener([this] { OnClick_Offline(); });
   dailyBtn->onClick.AddListener([this] { OnClick_Daily(); });
   buffBtn->onClick.AddListener([this] { OnClick_Buff(); });
+  forgeBtn->onClick.AddListener([this] { OnClick_Forge(); });
 }
 
 void UIMain::OnEnable() {
@@ -132,4 +135,9 @@ void UIMain::OnClick_Daily() {
 void UIMain::OnClick_Buff() {
   OpenSound();
   BuffManager::Ist().OpenBuffWindow();
+}
+
+void UIMain::OnClick_Forge() {
+  OpenSound();
+  ForgeManager::Ist().OpenForgePanel();
 }

@@ -8,8 +8,8 @@ class NumContainer;
 class Progress;
 
 // The main screen: the wallet line, the hero's level, combat power and experience bar, the
-// experience-boost countdown, the loot bag with its claim button, and the buttons of the bag
-// and of the offline and online-time rewards. Its subscriptions live while it is shown.
+// experience-boost countdown, the loot bag with its claim button, and the buttons of the bag,
+// the forge and the offline and online-time rewards. Its subscriptions live while it is shown.
 class UIMain : public engine::Behaviour, public engine::Bindable {
  public:
   engine::Text* lvTxt = nullptr;
@@ -25,6 +25,7 @@ class UIMain : public engine::Behaviour, public engine::Bindable {
   engine::Button* offlineBtn = nullptr;
   engine::Button* dailyBtn = nullptr;
   engine::Button* buffBtn = nullptr;
+  engine::Button* forgeBtn = nullptr;
   CellList<MixItem> cellList{ResourceType::Root, kMixItemTemplate};
 
   void Bind(engine::Binder& b) override;
@@ -46,4 +47,5 @@ class UIMain : public engine::Behaviour, public engine::Bindable {
   void OnClick_Offline();
   void OnClick_Daily();
   void OnClick_Buff();
+  void OnClick_Forge();
 };

@@ -15,6 +15,7 @@
 #include "growth/forge/ForgeManager.h"
 #include "growth/hero/FloatRound.h"
 #include "growth/hero/HeroModel.h"
+#include "tests/growth/forge/ForgeRows.h"
 
 TEST(ForgeModel, NewGameSeedsEightEmptySlotsInTypeOrder) {
   Base_soul soul;
@@ -70,17 +71,6 @@ void AddLevelRow(OrderedDict<PairKey, Row<R>>& dic, PairKey key, int32_t type, i
   row.snum = snum;
   row.atk = atk;
   dic.Add(key, std::make_shared<const R>(row));
-}
-
-void AddEquipRow(int32_t typeId, int32_t type, int32_t level, int32_t ora, int32_t next, int32_t atk = 100) {
-  Base_equip row;
-  row.typeid_ = typeId;
-  row.type = type;
-  row.level = level;
-  row.ora = ora;
-  row.next = next;
-  row.atk = atk;
-  ConfigData::equipDic.Add(typeId, std::make_shared<const Base_equip>(row));
 }
 
 void SetHeroLevel(int32_t level) { HeroModel::Ist().data = std::make_shared<HeroVo>(level); }
