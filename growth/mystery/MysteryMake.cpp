@@ -135,7 +135,8 @@ std::shared_ptr<MysteryVo> MysteryModel::MakeFixed(int32_t miniColor, int32_t _t
   const int32_t t = _type == 0 ? DrawType() : _type;
   const int32_t q = miniColor != 0 ? miniColor : QuaRand(DrawRoll(0));
   std::shared_ptr<MysteryVo> vo = MakeOne(t, q);
-  if (record == 54) recovery = static_cast<int32_t>(std::max<int64_t>(int64_t{recovery} - 3, std::numeric_limits<int32_t>::min()));
+  if (record == 54)
+    recovery = static_cast<int32_t>(std::max<int64_t>(int64_t{recovery} - 3, std::numeric_limits<int32_t>::min()));
   Track(record, *vo, "0", "0", "0");
   SaveDataModel::SaveGame();
   event_updateList.Invoke();

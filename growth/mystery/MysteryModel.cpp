@@ -21,8 +21,8 @@ constexpr int32_t kUse = static_cast<int32_t>(EQUIP_POS::use);
 constexpr int32_t kBag = static_cast<int32_t>(EQUIP_POS::bag);
 
 int32_t SaturatedAdd(int32_t a, int64_t b) {
-  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(int64_t{a} + b, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 }  // namespace
 

@@ -21,8 +21,8 @@ namespace {
 constexpr size_t kMaxItems = 10000;
 
 const SaveIntField kBuild[] = {
-    IntField<&MysteryModel::NextRnd>("r"), IntField<&MysteryModel::NextType>("t"),
-    IntField<&MysteryModel::ts>("ts"),     IntField<&MysteryModel::advts>("at"),
+    IntField<&MysteryModel::NextRnd>("r"),    IntField<&MysteryModel::NextType>("t"),
+    IntField<&MysteryModel::ts>("ts"),        IntField<&MysteryModel::advts>("at"),
     IntField<&MysteryModel::noprc_num>("nn"), IntField<&MysteryModel::recovery>("recovery"),
 };
 
@@ -58,9 +58,10 @@ std::shared_ptr<MysteryVo> SaveDataModel::ParseMysteryVo(const JsonValue& v) {
   if (v.IsNull()) return nullptr;
   constexpr std::string_view what = "mystery record";
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-  // Play makes slot types 1 to 8 and qualities 1 to 5, from level 1, in the bag or worn.
-  const int32_t t = Int32In(Required(v, "t", what), "mystery t", 1, 8);
-  const int32_t q = Int32In(Required(v, "q", what), "mystery q", 1, 5);
+  // Play makes slot types 1 to 8 and qualities 1 to 5 (0 for an item whose row is missing),
+  // from level 1, in the bag or worn.
+  const int32_t t = Int32In(Required(v, "t", what), "mystery t", 0, 8);
+  const int32_t q = Int32In(Required(v, "q", what), "mystery q", 0, 5);
   const int32_t lv = Int32In(Required(v, "lv", what), "mystery lv", 1, kMax);
   const int32_t p = Int32In(Required(v, "p", what), "mystery p", static_cast<int32_t>(EQUIP_POS::bag),
                             static_cast<int32_t>(EQUIP_POS::use));

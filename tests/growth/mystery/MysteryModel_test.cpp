@@ -70,9 +70,7 @@ TEST_F(MysteryModelTest, StatsComeFromTheRowScaledByTheLevelThenTheAttributes) {
 
 TEST_F(MysteryModelTest, TheHeroLevelCapsItemLevels) {
   for (int32_t lv = 2; lv <= 30; ++lv) mysterytest::AddLevelRow(lv, 10, 0, 1.0f);
-  const struct {
-    int32_t hero, cap;
-  } caps[] = {{69, 0}, {70, 10}, {79, 10}, {80, 20}, {55, 0}, {45, -10}};
+  const struct { int32_t hero, cap; } caps[] = {{69, 0}, {70, 10}, {79, 10}, {80, 20}, {55, 0}, {45, -10}};
   for (auto c : caps) {
     HeroModel::Ist().data->level = c.hero;
     EXPECT_EQ(MysteryVo::MAX_LV(), c.cap) << "hero level " << c.hero;
@@ -200,7 +198,8 @@ TEST_F(MysteryModelTest, DismantlingPaysByColourLevelAndQuality) {
     int64_t silver, mithril;
     int32_t recovery;
   };
-  for (Case c : {Case{1, 0, 130, 0}, Case{2, 0, 230, 0}, Case{3, 1, 630, 0}, Case{4, 3, 2030, 0}, Case{5, 5, 5030, 1}}) {
+  for (Case c :
+       {Case{1, 0, 130, 0}, Case{2, 0, 230, 0}, Case{3, 1, 630, 0}, Case{4, 3, 2030, 0}, Case{5, 5, 5030, 1}}) {
     SCOPED_TRACE("quality " + std::to_string(c.qua));
     GoodsModel::Ist().list.clear();
     MysteryModel::recovery = 0;
