@@ -6,11 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/Http.h"
+#include "engine/Scene.h"
+#include "engine/Settings.h"
 #include "framework/economy/GoodsModel.h"
 #include "framework/ui/MessageModel.h"
 #include "growth/hero/PowerUtil.h"
 #include "growth/mystery/MysteryModel.h"
 #include "tests/growth/mystery/MysteryFixture.h"
+#include "persistence/tracking/LogService.h"
+#include "tests/support/TestGameServer.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -165,6 +170,63 @@ TEST_F(MysteryMakeTest, BoxAndRecoveryBuildsIgnoreTheBagAndLeaveThePreDrawnRoll)
   MysteryModel::recovery = std::numeric_limits<int32_t>::min() + 1;
   model.MakeMysteryByRecovery(5, 0);
   EXPECT_EQ(MysteryModel::recovery, std::numeric_limits<int32_t>::min());
+}
+
+// Each item made sends one tracking record.
+class MysteryTrackTest : public MysteryMakeTest {
+ protected:
+  void SetUp() override {
+    MysteryMakeTest::SetUp();
+    server.PointGameAt();
+    engine::Settings::Set("tracking.maxInFlight", 16);  // as shipped: a ten-build's records all go
+    engine::Node::Create("LogService")->AddComponent<LogService>();
+  }
+  void TearDown() override {
+    frames.RunUntilReal([] { return engine::Http::Pending() == 0; });
+    engine::Scene::Reset();
+  }
+  std::vector<gameserver::Request> Await(size_t n) {
+    frames.RunUntilReal([&] { return Records().size() >= n && LogService::InFlight() == 0; });
+    return Records();
+  }
+  std::vector<gameserver::Request> Records() { return server.RequestsTo("/logstores/vexlog/track"); }
+  static std::string Fields(const gameserver::Request& r) {
+    std::string out;
+    for (const char* k : {"Type", "Value", "Extra1", "Extra2", "Extra3", "Extra4"}) out += r.fields.at(k) + " ";
+    return out;
+  }
+  testsupport::TestGameServer server;
+  testsupport::FrameDriver frames;
+};
+
+TEST_F(MysteryTrackTest, RecordsCarryTheBuildKindSlotOreAndRolls) {
+  GoodsModel::Ist().AddData(17, 57);
+  MysteryModel::NextRnd = 9600;
+  MysteryModel::NextType = 5;
+  // A red item's five attributes (three of the rate kind, with their values), the next roll and
+  // type; then 0 for every draw, which the builds read as the low end of each range.
+  rnd.ints = {0, 0, 0, 0, 0, 0, 0, 4321, 2, 0};
+  ASSERT_NE(model.MakeMystery(), nullptr);
+  auto got = Await(1);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(Fields(got[0]), "51 5 52 9600 4321 2 ");
+  EXPECT_EQ(got[0].fields.at("Message").substr(0, 19), R"([{"type":1,"value":)");
+
+  ASSERT_EQ(model.MakeMysteryTen().size(), 10u);
+  MysteryModel::recovery = 3;
+  model.MakeMysteryByBox(5, 6);
+  model.MakeMysteryByRecovery(5, 7);
+  got = Await(13);
+  ASSERT_EQ(got.size(), 13u);
+  std::vector<std::string> records;
+  for (size_t i = 1; i < got.size(); ++i) records.push_back(Fields(got[i]));
+  std::sort(records.begin(), records.end());  // they arrive in any order
+  // Type, slot type, silver left, roll used, next roll, next slot type.
+  std::vector<std::string> want = {"52 2 2 4321 0 1 ", "52 1 2 0 8500 1 ", "52 1 2 8500 0 1 ", "53 6 2 0 0 0 ",
+                                   "54 7 2 0 0 0 "};
+  want.insert(want.end(), 7, "52 1 2 0 0 1 ");
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(records, want);
 }
 
 }  // namespace
