@@ -147,6 +147,8 @@ bool MysteryVo::TurnGold(int32_t idx) {
     return false;
   }
   starEnchantList.push_back(EnchantModel::OneData(enchantList[static_cast<size_t>(idx)].type, basic->color, 100));
+  Calculate();  // the new star counts at once, as with every attribute change
+  MysteryModel::Ist().UpdateMysteryVo(weak_from_this().lock());
   star_up_num = 0;
   SaveDataModel::SaveNow();
   return true;

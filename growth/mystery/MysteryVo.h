@@ -64,7 +64,7 @@ class MysteryVo : public BasePro, public std::enable_shared_from_this<MysteryVo>
   bool UpLevel();
   // A star of one of the item's own attribute types, rolled afresh; paid with true-silver ore.
   bool UpStar();
-  // A star of the type of the chosen extra attribute.
+  // A star of the type of the chosen extra attribute; it takes no ore.
   bool TurnGold(int32_t idx);
   // True-silver for the next star; 0 with all ten.
   int32_t GetNextStarNum() const;

@@ -186,8 +186,11 @@ TEST_F(MysteryModelTest, AStarUpWithoutAttributesOrStockTakesNothing) {
   MessageModel::msgList.clear();
   EXPECT_FALSE(vo->TurnGold(1));
   EXPECT_EQ(Toasts(), (std::vector<std::string>{"选择的词条不存在！"}));
+  const int32_t atk = vo->atk;
   EXPECT_TRUE(vo->TurnGold(0));
   EXPECT_EQ(vo->Star(), 1);
+  EXPECT_GT(vo->atk, atk) << "the star counts at once";
+  EXPECT_EQ(GoodsModel::Ist().GetNum(19), 8) << "a chosen star takes no ore";
   EXPECT_EQ(vo->star_up_num, 0);
 }
 
