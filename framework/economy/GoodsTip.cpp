@@ -132,11 +132,6 @@ void GoodsTip::OnClickUse() {
       Hide();
       break;
     case MYSTERY_BOX_TYPE: {
-      // Refused, the boxes kept, while opening one would make nothing.
-      if (!MysteryModel::Ist().MakesItems()) {
-        MessageModel::Show("暂未开放");
-        return;
-      }
       const int32_t n = Count32(useNum);
       // A quantity of 0 takes nothing and makes nothing.
       if (n > 0 && !GoodsModel::Ist().UseGoods(GoodsModel::MYSTERY_BOX, n)) {

@@ -20,6 +20,7 @@ class GoodsVo;
 class MixVo;
 class HeroVo;
 class MapVo;
+class MysteryVo;
 class ReinEquipVo;
 class SkillVo;
 struct ServerVo;
@@ -189,6 +190,15 @@ class SaveDataModel : public Singleton<SaveDataModel> {
   static void ParseList(JsonWriter& w, const std::vector<std::shared_ptr<ForgeVo>>& list);
   static std::shared_ptr<ForgeVo> ParseForgeVo(const JsonValue& v);
   static std::vector<std::shared_ptr<ForgeVo>> ParseForgeList(const JsonValue& v);
+  // Mystery item records, shared with the team snapshot: the row key, level, place, star-up
+  // counter, both attribute lists and the lock; null for no record, a list null when empty.
+  static void ParseVo(JsonWriter& w, const std::shared_ptr<MysteryVo>& vo);
+  static void ParseList(JsonWriter& w, const std::vector<std::shared_ptr<MysteryVo>>& list);
+  static std::shared_ptr<MysteryVo> ParseMysteryVo(const JsonValue& v);
+  static std::vector<std::shared_ptr<MysteryVo>> ParseMysteryList(const JsonValue& v);
+  // The build state of the mystery items ("mmk").
+  static void SaveMysteryModel(JsonWriter& w);
+  static void ParseMysteryModel(const JsonValue& v, SaveLoad& load);
   // The server list's "server" value: its entries whose status is "enable" and whose code can
   // name a file, highest id first; a missing value gives an empty list. An entry is "id",
   // "code", "name" and "status"; one that lacks them, or a value that is not an array, throws

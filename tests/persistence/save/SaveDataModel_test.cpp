@@ -19,6 +19,7 @@
 #include "framework/economy/GoodsModel.h"
 #include "framework/economy/GoodsVo.h"
 #include "framework/ui/Alert.h"
+#include "growth/mystery/MysteryModel.h"
 #include "liveops/main_screen/SettingModel.h"
 #include "tests/persistence/save/SaveFixture.h"
 
@@ -166,6 +167,8 @@ void Scramble() {
       AdvertModel::vip_boss_num = AdvertModel::boss_raid_num = AdvertModel::play_raid_adv_cd =
           AdvertModel::daily_reward_num = AdvertModel::dun_mystery_num = AdvertModel::talent_reset_num = -1;
   SettingModel::sell_equip_color = SettingModel::is_speed = -1;
+  MysteryModel::NextRnd = MysteryModel::NextType = MysteryModel::ts = MysteryModel::advts = MysteryModel::noprc_num =
+      MysteryModel::recovery = -1;
   SetGoods({{7, 7}});
 }
 
@@ -185,7 +188,7 @@ TEST_F(SaveTest, TheSaveTextIsFixedByteForByteAndSealedByItsCode) {
       R"("hero":{"lv":1,"body":0,"exp":0,"life":0,"defs":0,"gbadge":0,"atks":0,"atks1":0,"atks2":0,"atks3":0,)"
       R"("atks4":0,"skill":null},"map":{"id":101,"boss":null,"boss_id":0},)"
       R"("advert":{"ts":0,"shop":0,"on":0,"mn":0,"boss":0,"vboss":0,"brn":0,"prac":0,"drn":0,"dmn":0,"trn":0},)"
-      R"("set":{"sc":0,"sp":0},)"
+      R"("set":{"sc":0,"sp":0},"mystery":null,"mmk":{"r":0,"t":1,"ts":0,"at":0,"nn":0,"recovery":0},)"
       R"("rein":{"lv":0,"exp":0,"list":null}})";
   EXPECT_EQ(SaveDataModel::GameData(), expected);
 

@@ -10,6 +10,7 @@
 #include "framework/economy/GoodsTip.h"
 #include "framework/economy/Reward.h"
 #include "growth/hero/HeroModel.h"
+#include "growth/mystery/MysteryModel.h"
 #include "tests/framework/economy/ui/GoodsUiFixture.h"
 
 using engine::Node;
@@ -229,24 +230,34 @@ TEST_F(GoodsTipTest, BoxesNeedTheirLevelAndOpenThroughTheBoxModel) {
   EXPECT_EQ(Reward::ist->list.size(), 2u * 199);
 }
 
-TEST_F(GoodsTipTest, MysteryBoxesAreRefusedAndKeptWhileTheyWouldMakeNothing) {
-  Bag({Stack(MYSTERY, 3), Stack(OTHER_MYSTERY, 5)});
-  struct Case {
-    int32_t id;
-    int reduce;  // presses of the reduce button from the full count
-  };
-  for (Case c : {Case{MYSTERY, 0}, Case{OTHER_MYSTERY, 0}, Case{OTHER_MYSTERY, 3}, Case{MYSTERY, 3}}) {
-    SCOPED_TRACE(std::to_string(c.id) + " less " + std::to_string(c.reduce));
-    MessageModel::msgList.clear();
-    GoodsTip* tip = ShowTip(GoodsModel::Ist().GetData(c.id), 1);
-    for (int i = 0; i < c.reduce; ++i) tip->reduceBtn->onClick.Invoke();
-    ASSERT_TRUE(tip->useBtn->Click());
-    EXPECT_EQ(MessageModel::msgList, (std::deque<std::string>{"暂未开放"}));
-    EXPECT_TRUE(Open(tip));
-    EXPECT_EQ(GoodsModel::Ist().GetBigNum(MYSTERY), 3);
-    EXPECT_EQ(GoodsModel::Ist().GetBigNum(OTHER_MYSTERY), 5);
-    tip->Hide();
+TEST_F(GoodsTipTest, MysteryBoxesMakeRedMysteryItemsEvenWithAFullBag) {
+  for (int32_t t = 1; t <= 8; ++t) {
+    Base_mystery row;
+    row.type = t;
+    row.qua = 5;
+    row.color = 5;
+    ConfigData::mysteryDic.Add(PairKey{t, 5}, std::make_shared<const Base_mystery>(row));
   }
+  MysteryModel::Ist().MaxNum = 0;
+  Bag({Stack(MYSTERY, 3), Stack(OTHER_MYSTERY, 5)});
+  GoodsTip* tip = ShowTip(GoodsModel::Ist().GetData(MYSTERY), 1);
+  tip->reduceBtn->onClick.Invoke();
+  ASSERT_TRUE(tip->useBtn->Click());
+  EXPECT_EQ(LastToast(), "使用成功，请到神秘装备背包查看");
+  EXPECT_FALSE(Open(tip));
+  EXPECT_EQ(GoodsModel::Ist().GetBigNum(MYSTERY), 1);
+  const auto& made = MysteryModel::Ist().list;
+  ASSERT_EQ(made.size(), 2u);
+  for (const auto& vo : made) EXPECT_EQ(vo->Qua(), 5);
+
+  // Any mystery box's tip spends goods 301; too few of them makes nothing.
+  tip = ShowTip(GoodsModel::Ist().GetData(OTHER_MYSTERY), 1);
+  ASSERT_TRUE(tip->useBtn->Click());
+  EXPECT_EQ(LastToast(), "数量不足");
+  EXPECT_TRUE(Open(tip));
+  EXPECT_EQ(made.size(), 2u);
+  EXPECT_EQ(GoodsModel::Ist().GetBigNum(MYSTERY), 1);
+  EXPECT_EQ(GoodsModel::Ist().GetBigNum(OTHER_MYSTERY), 5);
 }
 
 TEST_F(GoodsTipTest, VoucherPacksTurnIntoVouchersWithTheirOwnToasts) {
