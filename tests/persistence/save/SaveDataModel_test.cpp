@@ -184,7 +184,7 @@ TEST_F(SaveTest, TheSaveTextIsFixedByteForByteAndSealedByItsCode) {
       R"("hero":{"lv":1,"body":0,"exp":0,"life":0,"defs":0,"gbadge":0,"atks":0,"atks1":0,"atks2":0,"atks3":0,)"
       R"("atks4":0,"skill":null},"map":{"id":101,"boss":null,"boss_id":0},)"
       R"("advert":{"ts":0,"shop":0,"on":0,"mn":0,"boss":0,"vboss":0,"brn":0,"prac":0,"drn":0,"dmn":0,"trn":0},)"
-      R"("set":{"sc":0,"sp":0}})";
+      R"("set":{"sc":0,"sp":0},"talent":{"available":0,"snum":0,"common":null,"effect":null}})";
   EXPECT_EQ(SaveDataModel::GameData(), expected);
 
   EXPECT_EQ(SaveDataModel::SaveGame(), static_cast<int32_t>(expected.size()));
