@@ -73,11 +73,20 @@ UpResult TalentModel::UpLevel(const std::shared_ptr<TalentVo>& vo) {
   }
   if (!vo || !vo->CheckUpLv()) return UpResult::silent;
   const int32_t price = vo->UpPrice();
-  if (price > 0 && !GoodsModel::Ist().UseGoods(PAGE_ID, price)) return UpResult::silent;
-  if (price > 0) snum = Grow(snum, price);
+  // The level and the point first: taking the pages raises the bag's event, and the talent
+  // window refreshes on it.
+  const int32_t spent = snum;
   ++vo->lv;
   --available;
   vo->Config();
+  if (price > 0) snum = Grow(snum, price);
+  if (price > 0 && !GoodsModel::Ist().UseGoods(PAGE_ID, price)) {
+    snum = spent;
+    ++available;
+    --vo->lv;
+    vo->Config();
+    return UpResult::silent;
+  }
   event_updateVo.Invoke(vo);
   SaveDataModel::SaveNow();
   return UpResult::done;
