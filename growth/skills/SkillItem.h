@@ -33,7 +33,7 @@ class SkillItem : public PooledCell, public engine::Describable {
   void OnClickUp();
   // Hiding also forgets the skill.
   void SetIsHide(bool value) override;
-  // The name with the level, the cost and the description.
+  // The name with the level, the button's label and the cost, and the description.
   std::string Describe() const override;
 };
 

@@ -65,7 +65,9 @@ void TalentItem::SetIsHide(bool value) {
 
 std::string TalentItem::Describe() const {
   if (!vo) return {};
+  // The button's label, which the description hides, goes before the cost.
   std::string out = nameTxt->text;
-  if (price->node()->activeSelf() && !price->text.empty()) out += "  " + price->text;
+  if (btn->node()->activeSelf()) out += "  " + btnTxt->text;
+  if (price->node()->activeSelf() && !price->text.empty()) out += " " + price->text;
   return out + "  " + txt->text;
 }

@@ -33,6 +33,6 @@ class TalentItem : public PooledCell, public engine::Describable {
   void OnClickUp();
   // Hiding also forgets the talent.
   void SetIsHide(bool value) override;
-  // The name with the level, the cost and the description.
+  // The name with the level, the button's label and the cost, and the description.
   std::string Describe() const override;
 };
