@@ -28,6 +28,7 @@
 #include "growth/hero/PowerUtil.h"
 #include "growth/hero/QualityModel.h"
 #include "growth/skills/SkillVo.h"
+#include "growth/talents/TalentVo.h"
 #include "liveops/activity/ActivityModel.h"
 #include "liveops/tasks/TaskModel.h"
 #include "tests/tools/GenData.h"
@@ -83,6 +84,7 @@ TEST_F(GameRules, LevelsExperienceAndTheStages) {
   EXPECT_EQ(Rule("first_stage"), MapModel::FIRST_MAP_ID);
   EXPECT_EQ(Rule("last_stage"), MapModel::MAX_MAP_ID);
   EXPECT_EQ(Rule("max_skill_lv"), SkillVo::MAX_LV);
+  EXPECT_EQ(Rule("max_talent_lv"), TalentVo::MAX_LV);
   EXPECT_EQ(Rule("max_soul"), ForgeModel::MAX_SOUL);
   EXPECT_EQ(Rule("crit_hurt"), GameModel::CRIT_HURT);
   EXPECT_EQ(Rule("idle_tick"), GameModel::EXP_CD);
