@@ -56,6 +56,9 @@ void TalentItem::OnClickUp() {
   if (result == UpResult::done)
     if (SoundBase* sound = SoundBase::Ist()) sound->PlaySound(sound->stren);
   UpdateView();
+  // The fight takes the hero's talent lists when it rebuilds the hero's fighter: a talent
+  // trained from a list built since then fights from now on.
+  if (result == UpResult::done) HeroModel::Ist().UpdateHero();
 }
 
 void TalentItem::SetIsHide(bool value) {

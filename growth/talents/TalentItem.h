@@ -29,7 +29,7 @@ class TalentItem : public PooledCell, public engine::Describable {
   // Keeps the talent and refreshes.
   void SetData(std::shared_ptr<TalentVo> data);
   void UpdateView();
-  // The upgrade button: an upgrade plays the strengthen sound.
+  // The upgrade button: an upgrade plays the strengthen sound and recomputes the hero.
   void OnClickUp();
   // Hiding also forgets the talent.
   void SetIsHide(bool value) override;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "combat/fight/GamePlayModel.h"
 #include "engine/Settings.h"
 #include "framework/adverts/AdvertModel.h"
 #include "framework/core/ServerTime.h"
@@ -81,10 +82,13 @@ TEST_F(TalentWindowTest, AHeroOfLevel37SeesThreePointsAndTheCellsTheirCostsAndGa
 TEST_F(TalentWindowTest, AClickUpgradesWithTheSoundAndAShortOfPagesChangesNothingSilently) {
   model().available = 2;
   SetPages(15);
+  GamePlayModel::Ist();  // the fight, its hero's fighter made while both lists were empty
   TalentWindow* w = Open();
   TalentItem* rage = Shown(w->cellList1).at(0);
   ASSERT_TRUE(testsupport::ClickUi(std::string(kWindow) + "/commonScroll/layout1/TalentItem/btn"));
   EXPECT_EQ(model().common[0]->lv, 1);
+  ASSERT_EQ(GamePlayModel::Ist().hero->talents.size(), 3u) << "the fighter carries the lists built since";
+  EXPECT_EQ(GamePlayModel::Ist().hero->talents[0], model().common[0]);
   EXPECT_EQ(Pages(), 5);
   EXPECT_EQ(Played(), std::vector<std::string>{SoundBase::Ist()->stren});
   rage = Shown(w->cellList1).at(0);
