@@ -9,7 +9,7 @@
 
 REGISTER_COMPONENT(SkillItem);
 
-std::string HeroLevelNeeded(int32_t level) { return FormatText("英雄等级达到{0}级", {std::to_string(level)}); }
+std::string HeroLevelNeeded(int64_t level) { return FormatText("英雄等级达到{0}级", {std::to_string(level)}); }
 
 void SkillItem::Bind(engine::Binder& b) {
   b.Bind("pic", pic);
@@ -48,7 +48,7 @@ void SkillItem::UpdateView() {
   if (heroLevel < s.basic->level) {
     price->text = HeroLevelNeeded(s.basic->level);
   } else if (int64_t{heroLevel} < int64_t{s.lv} + 1) {
-    price->text = HeroLevelNeeded(s.lv + 1);
+    price->text = HeroLevelNeeded(int64_t{s.lv} + 1);
   } else if (s.lv == 0 || s.lv % 10 != 0) {
     price->text = NumberUtil::Thousands(s.UpPrice());
   } else {

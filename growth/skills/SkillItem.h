@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -38,4 +39,4 @@ class SkillItem : public PooledCell, public engine::Describable {
 };
 
 // The text of a cost or of the hero level an upgrade waits for: "英雄等级达到{0}级".
-std::string HeroLevelNeeded(int32_t level);
+std::string HeroLevelNeeded(int64_t level);
