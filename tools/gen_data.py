@@ -76,8 +76,7 @@ TOWER_MONSTERS = [401, 402, 403, 404, 405]   # also the limit challenge's monste
 BRONZE_MONSTERS = [801, 802, 803, 804, 805, 806, 807]
 FIRST_MAIN_TASK = 201
 
-# Level caps. Not in the game yet: MAX_TALENT_LV, the rebirth caps, MYSTERY_FLOORS, VIP_PAGES and
-# STAR_LIMIT_MAX.
+# Level caps. Not in the game yet: the rebirth caps, MYSTERY_FLOORS, VIP_PAGES and STAR_LIMIT_MAX.
 MAX_SKILL_LV, MAX_TALENT_LV = 100, 5
 REIN_MAX_LV, REIN_EQUIP_MAX_LV = 30, 100
 MAX_SOUL = 50
@@ -1592,6 +1591,7 @@ def game_rules():
         "starter_items": STARTER_ITEMS,
         "starter_pack": STARTER_PACK,
         "max_skill_lv": MAX_SKILL_LV,
+        "max_talent_lv": MAX_TALENT_LV,
         "max_soul": MAX_SOUL,
         "rein_max_lv": REIN_MAX_LV,
         "rein_equip_max_lv": REIN_EQUIP_MAX_LV,

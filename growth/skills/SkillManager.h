@@ -2,14 +2,23 @@
 
 #include "framework/core/Singleton.h"
 
-// Opens the skill and talent windows and starts the talents at login.
+class SkillWindow;
+class TalentWindow;
+
+// Opens the skill and talent windows (each created on first opening and kept) and starts the
+// talents at login.
 class SkillManager : public BaseManager<SkillManager> {
  public:
-  // Start-up hook. LoginHandler is to run on the login-success event.
-  // Subscribes the login handler to the login-success event.
+  SkillWindow* skillWindow = nullptr;
+  TalentWindow* talentWindow = nullptr;
+
+  // Start-up hook: subscribes the login handler to the login-success event.
   void Init();
   // The login-success handler: starts the talents.
   void LoginHandler();
+  // Shows the window in front of the window layer.
+  void OpenSkillWindow();
+  void OpenTalentWindow();
 
  private:
   friend class Singleton<SkillManager>;

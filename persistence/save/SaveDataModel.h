@@ -23,6 +23,7 @@ class MapVo;
 class MysteryVo;
 class ReinEquipVo;
 class SkillVo;
+class TalentVo;
 struct ServerVo;
 
 // Identifies a file's content without reading it: a file that WriteAtomic replaced, or that
@@ -199,6 +200,14 @@ class SaveDataModel : public Singleton<SaveDataModel> {
   // The build state of the mystery items ("mmk").
   static void SaveMysteryModel(JsonWriter& w);
   static void ParseMysteryModel(const JsonValue& v, SaveLoad& load);
+  // The talents: "available" and "snum" (optional), "common" and "effect" (required, each an
+  // array of talent records or null). A talent record is "id" and "lv".
+  static void SaveTalentModel(JsonWriter& w);
+  static void ParseTalentModel(const JsonValue& v, SaveLoad& load);
+  static void ParseVo(JsonWriter& w, const std::shared_ptr<TalentVo>& vo);
+  static void ParseList(JsonWriter& w, const std::vector<std::shared_ptr<TalentVo>>& list);
+  static std::shared_ptr<TalentVo> ParseTalentVo(const JsonValue& v);
+  static std::vector<std::shared_ptr<TalentVo>> ParseTalentList(const JsonValue& v);
   // The server list's "server" value: its entries whose status is "enable" and whose code can
   // name a file, highest id first; a missing value gives an empty list. An entry is "id",
   // "code", "name" and "status"; one that lacks them, or a value that is not an array, throws

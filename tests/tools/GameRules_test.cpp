@@ -29,6 +29,7 @@
 #include "growth/hero/QualityModel.h"
 #include "growth/hero/ReinModel.h"
 #include "growth/skills/SkillVo.h"
+#include "growth/talents/TalentVo.h"
 #include "liveops/activity/ActivityModel.h"
 #include "liveops/tasks/TaskModel.h"
 #include "tests/tools/GenData.h"
@@ -84,6 +85,7 @@ TEST_F(GameRules, LevelsExperienceAndTheStages) {
   EXPECT_EQ(Rule("first_stage"), MapModel::FIRST_MAP_ID);
   EXPECT_EQ(Rule("last_stage"), MapModel::MAX_MAP_ID);
   EXPECT_EQ(Rule("max_skill_lv"), SkillVo::MAX_LV);
+  EXPECT_EQ(Rule("max_talent_lv"), TalentVo::MAX_LV);
   EXPECT_EQ(Rule("max_soul"), ForgeModel::MAX_SOUL);
   EXPECT_EQ(Rule("rein_max_lv"), ReinModel::MAX_LV);
   EXPECT_EQ(Rule("rein_equip_max_lv"), ReinEquipVo::MAX_LV);

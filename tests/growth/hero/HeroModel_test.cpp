@@ -334,7 +334,7 @@ TEST_F(HeroModelTest, NewGameGivesEverySkillAtLevelZero) {
   h.skills[2]->lv = 7;
   EXPECT_EQ(h.GetSkillLevel(), 11);
   h.Calculate();
-  EXPECT_EQ(h.power, 63) << "skills add no power until they are built";
+  EXPECT_EQ(h.power, 158) << "every skill adds its share, trained or not: 63 x 2.5 = 157.5, to even";
 }
 
 TEST_F(HeroModelTest, NameAndTeam) {
