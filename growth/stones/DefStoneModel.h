@@ -7,20 +7,16 @@
 #include "framework/core/Singleton.h"
 #include "framework/data/BaseRows.h"
 #include "framework/data/ConfigData.h"
+#include "growth/stones/LevelStone.h"
 
-// The defence stone and the row of its level.
-class DefStoneVo {
+class DefStoneModel;
+
+// The defence stone ("护盾") and the row of its level.
+class DefStoneVo : public LevelStoneVo<DefStoneVo, Base_defStone, DefStoneModel> {
  public:
-  int32_t level = 0;
-  bool other = false;
-  Row<Base_defStone> basic;  // never none: a missing row is an empty one
-
-  explicit DefStoneVo(int32_t level);
-  // Looks the row up again for the current level.
-  void Config();
+  using LevelStoneVo::LevelStoneVo;
 };
 
-// INTERIM: stone levelling is not built; a stone keeps the level the new game or the save gives it.
 class DefStoneModel : public Singleton<DefStoneModel> {
  public:
   static inline JXEventType<std::shared_ptr<DefStoneVo>> event_updateVo;

@@ -7,20 +7,16 @@
 #include "framework/core/Singleton.h"
 #include "framework/data/BaseRows.h"
 #include "framework/data/ConfigData.h"
+#include "growth/stones/LevelStone.h"
 
-// The life stone and the row of its level.
-class LifeStoneVo {
+class LifeStoneModel;
+
+// The life stone ("血玉") and the row of its level.
+class LifeStoneVo : public LevelStoneVo<LifeStoneVo, Base_lifeStone, LifeStoneModel> {
  public:
-  int32_t level = 0;
-  bool other = false;
-  Row<Base_lifeStone> basic;  // never none: a missing row is an empty one
-
-  explicit LifeStoneVo(int32_t level);
-  // Looks the row up again for the current level.
-  void Config();
+  using LevelStoneVo::LevelStoneVo;
 };
 
-// INTERIM: stone levelling is not built; a stone keeps the level the new game or the save gives it.
 class LifeStoneModel : public Singleton<LifeStoneModel> {
  public:
   static inline JXEventType<std::shared_ptr<LifeStoneVo>> event_updateVo;
