@@ -20,7 +20,6 @@ class StoneTest : public ::testing::Test {
   static constexpr int32_t kDefGoods = 16, kLifeGoods = 15, kAtkGoods = 20;
 
  protected:
-
   void SetUp() override {
     ConfigData::defStoneDic.Clear();
     ConfigData::lifeStoneDic.Clear();
