@@ -21,8 +21,11 @@
   window.addEventListener('resize', fit);
   fit();
 
+  // The runs flow inline in one block, so that a line break in any run breaks the whole text.
   function textInto(el, runs) {
     el.textContent = '';
+    const flow = document.createElement('div');
+    el.appendChild(flow);
     for (const run of runs) {
       const span = document.createElement('span');
       span.textContent = run.t;
@@ -30,7 +33,7 @@
       span.style.fontSize = `${run.s}px`;
       if (run.b) span.style.fontWeight = 'bold';
       if (run.i) span.style.fontStyle = 'italic';
-      el.appendChild(span);
+      flow.appendChild(span);
     }
   }
 
