@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "framework/core/Singleton.h"
 #include "framework/data/ConfigData.h"
 #include "growth/stones/StoneStep.h"
 
@@ -31,4 +32,15 @@ class LevelStoneVo : public std::enable_shared_from_this<Self> {
     Model::Ist().Update_Data(stones::Self(static_cast<Self*>(this)));
     return true;
   }
+};
+
+// The model of such a stone: the row lookup in its table and the change event, which the kind
+// declares itself (event_updateVo, with its reset hook).
+template <class Self, class Vo, class R, OrderedDict<int32_t, Row<R>>& Table>
+class LevelStoneModel : public Singleton<Self> {
+ public:
+  // The row of the level; when missing, a fresh empty row if default_data, else none.
+  static Row<R> GetBasic(int32_t id, bool default_data) { return ConfigData::GetBasic(Table, id, default_data); }
+  // Raises event_updateVo with the record when it has subscribers.
+  void Update_Data(const std::shared_ptr<Vo>& vo) { Self::event_updateVo.Invoke(vo); }
 };
