@@ -7,21 +7,26 @@
 #include "framework/core/Singleton.h"
 #include "framework/data/BaseRows.h"
 #include "framework/data/ConfigData.h"
+#include "growth/stones/StoneStep.h"
 
 // One attack stone (types 1 to 4) and the row of its level.
-class AtkStoneVo {
+class AtkStoneVo : public std::enable_shared_from_this<AtkStoneVo> {
  public:
   int32_t type = 0;
   int32_t level = 0;
-  bool other = false;
+  bool other = false;  // another player's stone: never upgraded
   Row<Base_atkStone> basic;  // none when the type has rows but none of this level
 
   AtkStoneVo(int32_t type, int32_t level);
   // Looks the row up again for the current level.
   void Config();
+  // 0 may level up, 1 no next level (also for a type without rows), 2 goods short, 3 the
+  // hero's level is too low.
+  int32_t Check_Up() const;
+  // One level up when the check allows it and the goods were taken; raises the model's event.
+  bool UpLevel();
 };
 
-// INTERIM: stone levelling is not built; a stone keeps the level the new game or the save gives it.
 class AtkStoneModel : public Singleton<AtkStoneModel> {
  public:
   static inline JXEventType<std::shared_ptr<AtkStoneVo>> event_updateVo;

@@ -1,5 +1,6 @@
 #include "growth/stones/GbadgeModel.h"
 
+#include "framework/economy/GameModel.h"
 #include "growth/hero/FloatRound.h"
 #include "growth/hero/PowerUtil.h"
 
@@ -17,4 +18,20 @@ void GbadgeVo::Calculate() {
   atk = RoundToInt32(pow * ATK / PowerUtil::ATK);
   def = RoundToInt32(pow * DEF / PowerUtil::DEF);
   mhp = RoundToInt32(pow * MHP / PowerUtil::MHP);
+}
+
+int32_t GbadgeVo::Check_Up() const {
+  // The step is priced by the current row: without a real one (an empty stand-in) it would be free.
+  if (!GbadgeModel::GetBasic(level + 1, false) || !basic || !GbadgeModel::GetBasic(level, false)) return 1;
+  if (basic->exp < 0 || GameModel::Ist().gold < basic->exp) return 2;
+  return 0;
+}
+
+bool GbadgeVo::UpLevel() {
+  if (other || Check_Up() != 0) return false;
+  if (!GameModel::Ist().CostGold(basic->exp)) return false;
+  ++level;
+  Config();
+  GbadgeModel::Ist().Update_Data(stones::Self(this));
+  return true;
 }

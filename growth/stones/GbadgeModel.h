@@ -8,10 +8,11 @@
 #include "framework/data/BasePro.h"
 #include "framework/data/BaseRows.h"
 #include "framework/data/ConfigData.h"
+#include "growth/stones/StoneStep.h"
 
 // The gold badge: its level, the row of that level, and the attack, defence and life that the
 // row's power gives.
-class GbadgeVo : public BasePro {
+class GbadgeVo : public BasePro, public std::enable_shared_from_this<GbadgeVo> {
  public:
   // The shares of the row's power that go to attack, defence and life.
   static constexpr float ATK = 0.3f;
@@ -27,9 +28,14 @@ class GbadgeVo : public BasePro {
   void Config();
   // Attack, defence and life from the row's power; nothing at level 0.
   void Calculate();
+  // 0 may level up, 1 no next level (or the current level has no row to price the step), 2 gold
+  // short.
+  int32_t Check_Up() const;
+  // One level up, paid in gold, when the check allows it and the gold was taken; raises the
+  // model's event.
+  bool UpLevel();
 };
 
-// INTERIM: stone levelling is not built; a stone keeps the level the new game or the save gives it.
 class GbadgeModel : public Singleton<GbadgeModel> {
  public:
   static inline JXEventType<std::shared_ptr<GbadgeVo>> event_updateVo;

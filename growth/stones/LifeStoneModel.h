@@ -4,34 +4,22 @@
 
 #include "engine/ResetHooks.h"
 #include "framework/core/JXEventType.h"
-#include "framework/core/Singleton.h"
 #include "framework/data/BaseRows.h"
 #include "framework/data/ConfigData.h"
+#include "growth/stones/LevelStone.h"
 
-// The life stone and the row of its level.
-class LifeStoneVo {
+class LifeStoneModel;
+
+// The life stone ("血玉") and the row of its level.
+class LifeStoneVo : public LevelStoneVo<LifeStoneVo, Base_lifeStone, LifeStoneModel> {
  public:
-  int32_t level = 0;
-  bool other = false;
-  Row<Base_lifeStone> basic;  // never none: a missing row is an empty one
-
-  explicit LifeStoneVo(int32_t level);
-  // Looks the row up again for the current level.
-  void Config();
+  using LevelStoneVo::LevelStoneVo;
 };
 
-// INTERIM: stone levelling is not built; a stone keeps the level the new game or the save gives it.
-class LifeStoneModel : public Singleton<LifeStoneModel> {
+class LifeStoneModel : public LevelStoneModel<LifeStoneModel, LifeStoneVo, Base_lifeStone, ConfigData::lifeStoneDic> {
  public:
   static inline JXEventType<std::shared_ptr<LifeStoneVo>> event_updateVo;
   static inline const bool resetHooked_ = engine::ResetHooks::Add([] { event_updateVo.Clear(); });  // between tests
-
-  // The row of the level; when missing, a fresh empty row if default_data, else none.
-  static Row<Base_lifeStone> GetBasic(int32_t id, bool default_data) {
-    return ConfigData::GetBasic(ConfigData::lifeStoneDic, id, default_data);
-  }
-  // Raises event_updateVo with the record when it has subscribers.
-  void Update_Data(const std::shared_ptr<LifeStoneVo>& vo) { event_updateVo.Invoke(vo); }
 
  private:
   friend class Singleton<LifeStoneModel>;
