@@ -88,7 +88,8 @@ void TaskModel::KillMonster(int32_t typeid_) {
   TaskCond(TASK_COND_TYPE::kill, 1);
 }
 
-bool TaskModel::SubmitTask(const std::shared_ptr<TaskVo>& vo) {
+// By value: the caller may pass an element of the list that the task is removed from.
+bool TaskModel::SubmitTask(std::shared_ptr<TaskVo> vo) {
   if (!vo) return false;
   TaskVoList* holder = nullptr;
   for (TaskVoList* l : {&achievement, &daily, &vipDaily, &main, &consume})

@@ -39,7 +39,7 @@ class TaskModel : public Singleton<TaskModel> {
   void KillMonster(int32_t typeid_);
   // Pays and removes a complete task that one of the lists holds, appends its next tasks and
   // saves; false, with nothing changed, for a task in no list or not complete.
-  bool SubmitTask(const std::shared_ptr<TaskVo>& vo);
+  bool SubmitTask(std::shared_ptr<TaskVo> vo);
   // A new game's achievements and first main quest.
   void NewGameTask();
 
