@@ -14,6 +14,7 @@
 #include "growth/forge/ForgeModel.h"
 #include "growth/hero/HeroModel.h"
 #include "growth/skills/SkillModel.h"
+#include "growth/stones/GbadgeModel.h"
 #include "liveops/tasks/TaskModel.h"
 #include "liveops/vip/VipModel.h"
 #include "tests/persistence/save/SaveFixture.h"
@@ -97,8 +98,16 @@ TEST_F(TaskReportsTest, TheGamesReportersReachTheLists) {
 
   const auto& skills = HeroModel::Ist().data->skills;
   ASSERT_FALSE(skills.empty());
+  const int64_t goldSpent = Ach(C::gold);
   ASSERT_EQ(SkillModel::Ist().UpLevel(skills[0]), UpResult::done);
   EXPECT_EQ(Ach(C::skill), 2);
+  EXPECT_GT(Ach(C::gold), goldSpent) << "the skill's gold counts as gold spent";
+  // A badge step is paid in gold, which the gold tasks count.
+  const int64_t beforeBadge = Ach(C::gold);
+  auto& badge = HeroModel::Ist().data->gbadge;
+  ASSERT_NE(badge, nullptr);
+  ASSERT_TRUE(badge->UpLevel());
+  EXPECT_GT(Ach(C::gold), beforeBadge);
 
   for (int i = 0; i < 3; ++i) {
     auto extra = std::make_shared<EquipVo>(160001, EQUIP_POS::bag);
