@@ -7,6 +7,7 @@
 // INTERIM: the tower is not built; towerLevel stays 0.
 class TowerModel : public Singleton<TowerModel> {
  public:
+  static constexpr int32_t max_level = 200;  // the floor at which the climb ends
   int32_t towerLevel = 0;
 
  private:

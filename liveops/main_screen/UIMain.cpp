@@ -17,6 +17,7 @@
 #include "growth/hero/HeroModel.h"
 #include "growth/hero/ReinModel.h"
 #include "growth/hero/StatusModel.h"
+#include "liveops/tasks/TaskManager.h"
 
 REGISTER_COMPONENT(UIMain);
 
@@ -43,6 +44,7 @@ void UIMain::Bind(engine::Binder& b) {
   b.Bind("dailyBtn", dailyBtn);
   b.Bind("buffBtn", buffBtn);
   b.Bind("forgeBtn", forgeBtn);
+  b.Bind("taskBtn", taskBtn);
 }
 
 void UIMain::Awake() {
@@ -52,6 +54,7 @@ void UIMain::Awake() {
   dailyBtn->onClick.AddListener([this] { OnClick_Daily(); });
   buffBtn->onClick.AddListener([this] { OnClick_Buff(); });
   forgeBtn->onClick.AddListener([this] { OnClick_Forge(); });
+  taskBtn->onClick.AddListener([this] { OnClick_Task(); });
 }
 
 void UIMain::OnEnable() {
@@ -140,4 +143,9 @@ void UIMain::OnClick_Buff() {
 void UIMain::OnClick_Forge() {
   OpenSound();
   ForgeManager::Ist().OpenForgePanel();
+}
+
+void UIMain::OnClick_Task() {
+  OpenSound();
+  TaskManager::Ist().OpenTaskWindow();
 }

@@ -181,6 +181,8 @@ TEST_F(SaveTest, TheSaveTextIsFixedByteForByteAndSealedByItsCode) {
       R"("sg":"a\\b\n\uD83D\uDE00","gametime":0,"time":0,"auto_id":{"GoodsId":0},)"
       R"("status":{"adb_rate_time":0,"adb_rate_num":0,"exp_rate_time":0,"ts":0},"goods":null,)"
       R"("guaji":{"totaltime":0,"offlinelist":null,"ts":0,"dailytime":0,"dailyreward":0},)"
+      R"("consume_init":0,"achievement":null,"daily":null,"vipDaily":null,"main":null,"consume":null,)"
+      R"("daily_ts":0,"daily_reward":0,)"
       R"("drop":{"ts":0,"dls":null},)"
       R"("player":{"gold":0,"gem":0,"voucher":0,"gbox":0,"points":0,"credit":0,"lc":0,"timber":0,"mineral":0,)"
       R"("pelt":0,"stone":0,"dieNum":0,"cost_gold":0,"adv_num":0,"b0":0,"b1":0,"b2":0,"b3":0,"b4":0,"gf":0,)"
