@@ -17,16 +17,17 @@ namespace {
 constexpr int32_t M = BasePro::M;
 
 // Integers as LEB128 varints; signed ones zigzagged first, so small values of either sign take
-// one byte.
-void PutU(std::vector<uint8_t>& out, uint64_t v) {
+// one byte. A record is written into a small buffer first (at most 10 bytes a value).
+uint8_t* PutU(uint8_t* out, uint64_t v) {
   while (v >= 0x80) {
-    out.push_back(static_cast<uint8_t>(v | 0x80));
+    *out++ = static_cast<uint8_t>(v | 0x80);
     v >>= 7;
   }
-  out.push_back(static_cast<uint8_t>(v));
+  *out++ = static_cast<uint8_t>(v);
+  return out;
 }
-void PutS(std::vector<uint8_t>& out, int64_t v) {
-  PutU(out, (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63));
+uint8_t* PutS(uint8_t* out, int64_t v) {
+  return PutU(out, (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63));
 }
 uint64_t GetU(const uint8_t*& p) {
   uint64_t v = 0;
@@ -85,17 +86,20 @@ void BattleReports::Put(const BRtarg& r) {
     states_.push_back(std::move(s));
     last = static_cast<uint32_t>(states_.size() - 1);
   }
-  PutU(bytes_, f);
-  PutU(bytes_, last);
-  bytes_.push_back(static_cast<uint8_t>((r.isCirt ? 1 : 0) | (r.isMiss ? 2 : 0)));
-  PutS(bytes_, static_cast<int32_t>(r.type));
-  PutS(bytes_, r.skillid);
-  PutS(bytes_, r.new_buff_icon);
-  PutS(bytes_, r.hp1);
-  PutS(bytes_, r.hp2);
-  PutS(bytes_, r.hurt);
-  PutS(bytes_, r.recovery);
-  PutS(bytes_, r.poison_hurt);
+  uint8_t buf[12 * 10];
+  uint8_t* p = buf;
+  p = PutU(p, f);
+  p = PutU(p, last);
+  *p++ = static_cast<uint8_t>((r.isCirt ? 1 : 0) | (r.isMiss ? 2 : 0));
+  p = PutS(p, static_cast<int32_t>(r.type));
+  p = PutS(p, r.skillid);
+  p = PutS(p, r.new_buff_icon);
+  p = PutS(p, r.hp1);
+  p = PutS(p, r.hp2);
+  p = PutS(p, r.hurt);
+  p = PutS(p, r.recovery);
+  p = PutS(p, r.poison_hurt);
+  bytes_.insert(bytes_.end(), buf, p);
 }
 
 void BattleReports::Get(const uint8_t*& p, BRtarg& r) const {
@@ -123,8 +127,10 @@ void BattleReports::Get(const uint8_t*& p, BRtarg& r) const {
 
 void BattleReports::Add(const BattleReport& report) {
   starts_.push_back(static_cast<uint32_t>(bytes_.size()));
-  PutS(bytes_, report.turns);
-  PutU(bytes_, report.targets.size());
+  uint8_t buf[20];
+  uint8_t* p = PutS(buf, report.turns);
+  p = PutU(p, report.targets.size());
+  bytes_.insert(bytes_.end(), buf, p);
   Put(report.attacker);
   for (const BRtarg& t : report.targets) Put(t);
 }
