@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "combat/challenges/AdventureManager.h"
 #include "combat/drops/DropModel.h"
 #include "combat/idle/GuajiManager.h"
 #include "framework/core/TimerModel.h"
@@ -43,6 +44,7 @@ void UIMain::Bind(engine::Binder& b) {
   b.Bind("dailyBtn", dailyBtn);
   b.Bind("buffBtn", buffBtn);
   b.Bind("forgeBtn", forgeBtn);
+  b.Bind("adventureBtn", adventureBtn);
 }
 
 void UIMain::Awake() {
@@ -52,6 +54,7 @@ void UIMain::Awake() {
   dailyBtn->onClick.AddListener([this] { OnClick_Daily(); });
   buffBtn->onClick.AddListener([this] { OnClick_Buff(); });
   forgeBtn->onClick.AddListener([this] { OnClick_Forge(); });
+  adventureBtn->onClick.AddListener([this] { OnClick_Adventure(); });
 }
 
 void UIMain::OnEnable() {
@@ -140,4 +143,9 @@ void UIMain::OnClick_Buff() {
 void UIMain::OnClick_Forge() {
   OpenSound();
   ForgeManager::Ist().OpenForgePanel();
+}
+
+void UIMain::OnClick_Adventure() {
+  OpenSound();
+  AdventureManager::Ist().OpenAdventurePanel(1);
 }

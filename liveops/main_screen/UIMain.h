@@ -26,6 +26,7 @@ class UIMain : public engine::Behaviour, public engine::Bindable {
   engine::Button* dailyBtn = nullptr;
   engine::Button* buffBtn = nullptr;
   engine::Button* forgeBtn = nullptr;
+  engine::Button* adventureBtn = nullptr;
   CellList<MixItem> cellList{ResourceType::Root, kMixItemTemplate};
 
   void Bind(engine::Binder& b) override;
@@ -48,4 +49,5 @@ class UIMain : public engine::Behaviour, public engine::Bindable {
   void OnClick_Daily();
   void OnClick_Buff();
   void OnClick_Forge();
+  void OnClick_Adventure();
 };
