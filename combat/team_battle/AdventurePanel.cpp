@@ -47,6 +47,8 @@ void AdventurePanel::ShowBosses() {
     rows += map->basic->name + "  Lv." + std::to_string(map->basic->level);
   }
   bossList->text = rows;
+  if (engine::Node* content = bossList->node()->parent())
+    if (auto* layout = content->GetComponent<engine::LayoutGroup>()) layout->ForceLayout();
 }
 
 void AdventurePanel::DataChangeEvent() { node()->SetActive(false); }
