@@ -1,6 +1,7 @@
 #include "combat/team_battle/DungeonBattleModel.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "combat/fight/FightFormula.h"
 #include "combat/fight/FightMath.h"
@@ -59,10 +60,17 @@ void SetStatus(BRtarg& r, const std::array<int32_t, 11>& s) {
   r.cripple = s[10];
 }
 
-bool Lower(const BattleUnit& a, const BattleUnit& best) {
-  return static_cast<float>(a.hp) / static_cast<float>(a.mhp) <
-         static_cast<float>(best.hp) / static_cast<float>(best.mhp);
+// hp / mhp as a 32-bit float; without a maximum the quotient's infinity (or NaN for 0 / 0), as
+// the division would give.
+float Share(const BattleUnit& u) {
+  if (u.mhp == 0) {
+    if (u.hp == 0) return std::numeric_limits<float>::quiet_NaN();
+    return u.hp > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+  }
+  return static_cast<float>(u.hp) / static_cast<float>(u.mhp);
 }
+
+bool Lower(const BattleUnit& a, const BattleUnit& best) { return Share(a) < Share(best); }
 
 }  // namespace
 
@@ -385,35 +393,42 @@ const BattleReport& DungeonBattleModel::Fight(BattleUnit& u) {
 
 const std::vector<BattleUnit*>& DungeonBattleModel::SelectTarget(TARGET_TYPE type, const BattleUnit& u) {
   picks_.clear();
-  living_.clear();
-  team_.clear();
-  enemy_.clear();
-  for (const auto& x : *unitList) {
-    if (x->hp <= 0) continue;
-    living_.push_back(x.get());
-    (x->team_group == u.team_group ? team_ : enemy_).push_back(x.get());
-  }
-  const auto pick = [&](const std::vector<BattleUnit*>& from) {
-    if (from.empty()) return;
-    const int32_t i = randomList.Range(0, static_cast<int32_t>(from.size()));
-    picks_.push_back(from[static_cast<size_t>(std::clamp<int32_t>(i, 0, static_cast<int32_t>(from.size()) - 1))]);
-  };
-  const auto lowest = [&](const std::vector<BattleUnit*>& from) {
-    if (from.empty()) return;
-    BattleUnit* best = from.front();
-    for (BattleUnit* x : from)
-      if (Lower(*x, *best)) best = x;
-    picks_.push_back(best);
-  };
+  // The side a pick is made from: 0 all living fighters, 1 u's side (u among them), 2 the other.
+  int side = 2;
   switch (type) {
-    case TARGET_TYPE::self: picks_.push_back(const_cast<BattleUnit*>(&u)); break;
-    case TARGET_TYPE::teamRand: pick(team_); break;
-    case TARGET_TYPE::teamLowest: lowest(team_); break;
-    case TARGET_TYPE::teamAll: picks_ = team_; break;
-    case TARGET_TYPE::enemyAll: picks_ = enemy_; break;
-    case TARGET_TYPE::enemyLowest: lowest(enemy_); break;
-    case TARGET_TYPE::rand: pick(living_); break;
-    default: pick(enemy_); break;
+    case TARGET_TYPE::self: picks_.push_back(const_cast<BattleUnit*>(&u)); return picks_;
+    case TARGET_TYPE::teamRand:
+    case TARGET_TYPE::teamLowest:
+    case TARGET_TYPE::teamAll: side = 1; break;
+    case TARGET_TYPE::rand: side = 0; break;
+    default: break;
+  }
+  const auto in = [&](const BattleUnit& x) {
+    return x.hp > 0 && (side == 0 || (x.team_group == u.team_group) == (side == 1));
+  };
+  const UnitList& units = *unitList;
+  if (type == TARGET_TYPE::teamAll || type == TARGET_TYPE::enemyAll) {
+    for (const auto& x : units)
+      if (in(*x)) picks_.push_back(x.get());
+  } else if (type == TARGET_TYPE::teamLowest || type == TARGET_TYPE::enemyLowest) {
+    BattleUnit* best = nullptr;
+    for (const auto& x : units)
+      if (in(*x) && (!best || Lower(*x, *best))) best = x.get();
+    if (best) picks_.push_back(best);
+  } else {
+    // One at a drawn place among those of the side, in list order.
+    int32_t count = 0;
+    for (const auto& x : units)
+      if (in(*x)) ++count;
+    if (count == 0) return picks_;
+    int32_t k = std::clamp<int32_t>(randomList.Range(0, count), 0, count - 1);
+    for (const auto& x : units) {
+      if (!in(*x)) continue;
+      if (k-- == 0) {
+        picks_.push_back(x.get());
+        break;
+      }
+    }
   }
   return picks_;
 }

@@ -158,5 +158,5 @@ class DungeonBattleModel : public Singleton<DungeonBattleModel> {
   DungeonBattleModel() = default;
   static void ToBRtarg(const BattleUnit& u, BRtarg& r);
   BattleReport report_;
-  std::vector<BattleUnit*> picks_, living_, team_, enemy_;  // scratch of the picks
+  std::vector<BattleUnit*> picks_;
 };

@@ -5,6 +5,7 @@
 
 #include "combat/challenges/TowerModel.h"
 #include "combat/fight/DemageVo.h"
+#include "combat/fight/FightMath.h"
 #include "combat/fight/GamePlayModel.h"
 #include "combat/stages/MapVo.h"
 #include "combat/views/UICharacter.h"
@@ -242,10 +243,10 @@ void DungeonBattlePlay::DelayAction() {
   if (a.recovery > 0) log += "\n" + actor + " 回复<color='#028E08'>" + std::to_string(a.recovery) + "</color>点生命值";
   if (a.poison_hurt > 0)
     log += "\n" + actor + " 中毒受到<color='#028E08'>" + std::to_string(a.poison_hurt) + "</color>点伤害";
-  const int64_t net = a.recovery - a.poison_hurt;
+  const int64_t net = fightmath::Sub(a.recovery, a.poison_hurt);
   if (!actorIsTarget && actorRole && net != 0) {
-    actorRole->Hit(net > 0 ? Number(HurtType::AddHp, net) : Number(HurtType::Drug, -net));
-    actorRole->HpChange(a.hp1 + net);
+    actorRole->Hit(net > 0 ? Number(HurtType::AddHp, net) : Number(HurtType::Drug, fightmath::Sub(0, net)));
+    actorRole->HpChange(fightmath::Add(a.hp1, net));
   }
   if (a.hp2 == 0 && !actorIsTarget) log += UnitDie(GetUnit(a.index));
   if (actorRole) actorRole->SetBuffs(a.new_buff_icon, a.buffs);
@@ -277,7 +278,7 @@ void DungeonBattlePlay::DelayAction() {
       if (t.hp2 == 0) block += UnitDie(GetUnit(t.index));
       if (UICharacter* role = Role(t.index)) {
         int64_t value = t.hurt;
-        if (kind == HurtType::AddHp) value = t.recovery + (t.index == a.index ? net : 0);
+        if (kind == HurtType::AddHp) value = fightmath::Add(t.recovery, t.index == a.index ? net : 0);
         role->Hit(Number(kind, value));
         role->HpChange(t.hp2);
         role->SetBuffs(t.new_buff_icon, t.buffs);
