@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "combat/challenges/AdventureManager.h"
 #include "combat/drops/DropModel.h"
 #include "combat/idle/GuajiManager.h"
 #include "framework/core/TimerModel.h"
@@ -45,6 +46,7 @@ void UIMain::Bind(engine::Binder& b) {
   b.Bind("buffBtn", buffBtn);
   b.Bind("forgeBtn", forgeBtn);
   b.Bind("taskBtn", taskBtn);
+  b.Bind("adventureBtn", adventureBtn);
 }
 
 void UIMain::Awake() {
@@ -55,6 +57,7 @@ void UIMain::Awake() {
   buffBtn->onClick.AddListener([this] { OnClick_Buff(); });
   forgeBtn->onClick.AddListener([this] { OnClick_Forge(); });
   taskBtn->onClick.AddListener([this] { OnClick_Task(); });
+  adventureBtn->onClick.AddListener([this] { OnClick_Adventure(); });
 }
 
 void UIMain::OnEnable() {
@@ -148,4 +151,9 @@ void UIMain::OnClick_Forge() {
 void UIMain::OnClick_Task() {
   OpenSound();
   TaskManager::Ist().OpenTaskWindow();
+}
+
+void UIMain::OnClick_Adventure() {
+  OpenSound();
+  AdventureManager::Ist().OpenAdventurePanel(1);
 }
