@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "combat/challenges/AdventureManager.h"
+#include "combat/team_battle/AdventurePanel.h"
 #include "framework/core/LoginManager.h"
 #include "framework/economy/GameModel.h"
 #include "framework/economy/GoodsModel.h"
@@ -214,6 +216,14 @@ TEST_F(TaskWindowTest, TheGuideOpensTheWindowOfItsTarget) {
   TaskGuideModel::Guide(3, 0);
   ASSERT_NE(InventoryManager::Ist().inventoryPanel, nullptr);
   EXPECT_TRUE(InventoryManager::Ist().inventoryPanel->node()->activeInHierarchy());
+  for (auto [target, bosses] : {std::pair{6, true}, std::pair{5, false}, std::pair{7, false}}) {
+    TaskGuideModel::Guide(target, 0);
+    AdventurePanel* panel = AdventureManager::Ist().adventurePanel;
+    ASSERT_NE(panel, nullptr) << target;
+    EXPECT_TRUE(panel->node()->activeInHierarchy()) << target;
+    EXPECT_EQ(panel->bossView->activeSelf(), bosses) << target;
+    EXPECT_EQ(panel->dungeonView->activeSelf(), !bosses) << target;
+  }
   const size_t windows = main->winLayer->childCount() + main->menuLayer->childCount();
   for (int32_t t : {0, 1, 10, -3}) TaskGuideModel::Guide(t, 0);
   EXPECT_EQ(main->winLayer->childCount() + main->menuLayer->childCount(), windows);
