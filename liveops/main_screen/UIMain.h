@@ -26,6 +26,11 @@ class UIMain : public engine::Behaviour, public engine::Bindable {
   engine::Button* dailyBtn = nullptr;
   engine::Button* buffBtn = nullptr;
   engine::Button* forgeBtn = nullptr;
+  engine::Button* vipBtn = nullptr;
+  engine::Text* vipTxt = nullptr;  // the VIP level, on the VIP button
+  engine::Button* freeAdvBtn = nullptr;
+  engine::Button* signBtn = nullptr;
+  engine::Button* investBtn = nullptr;
   CellList<MixItem> cellList{ResourceType::Root, kMixItemTemplate};
 
   void Bind(engine::Binder& b) override;
@@ -48,4 +53,8 @@ class UIMain : public engine::Behaviour, public engine::Bindable {
   void OnClick_Daily();
   void OnClick_Buff();
   void OnClick_Forge();
+  void OnClick_Vip();
+  void OnClick_FreeAdv();
+  void OnClick_Sign();
+  void OnClick_Invest();
 };
