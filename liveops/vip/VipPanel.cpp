@@ -79,9 +79,9 @@ void VipRechargeItem::OnTimer() {
 void VipRechargeItem::OnClickExchange() {
   if (!vo) return;
   std::shared_ptr<VipRechargeVo> offer = vo;
-  // The cell may show another offer by the time an answer or an advert comes back.
-  auto redraw = [this, offer] {
-    if (vo == offer) SetData(offer);
+  // By the time an answer or an advert comes back the cell may be gone or show another offer.
+  auto redraw = [this, life = Life(), offer] {
+    if (!life.expired() && vo == offer) SetData(offer);
   };
   const Base_vip_recharge& row = *offer->basic;
   if (offer->isActive && Remaining(*offer) <= 0) {
