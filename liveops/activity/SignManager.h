@@ -2,10 +2,15 @@
 
 #include "framework/core/Singleton.h"
 
-// The sign-in windows.
-// INTERIM: the sign-in is not built; Init starts no sign-in tick.
+class SignWindow;
+
+// The sign-in window, and the sign-in's day step from start-up on.
 class SignManager : public BaseManager<SignManager> {
  public:
-  // Starts the sign-in model at once.
-  void Init() {}
+  SignWindow* signWindow = nullptr;
+
+  // Starts the sign-in's day step.
+  void Init();
+  // Opens the window (created once); while the welcome activity runs, the visit counts for it.
+  void OpenSignWindow();
 };

@@ -19,6 +19,11 @@
 #include "growth/hero/ReinModel.h"
 #include "growth/hero/StatusModel.h"
 #include "liveops/tasks/TaskManager.h"
+#include "liveops/activity/PlanManager.h"
+#include "liveops/activity/SignManager.h"
+#include "liveops/vip/VipManager.h"
+#include "liveops/vip/VipModel.h"
+#include "liveops/vip/VipPanel.h"
 
 REGISTER_COMPONENT(UIMain);
 
@@ -47,6 +52,11 @@ void UIMain::Bind(engine::Binder& b) {
   b.Bind("forgeBtn", forgeBtn);
   b.Bind("taskBtn", taskBtn);
   b.Bind("adventureBtn", adventureBtn);
+  b.Bind("vipBtn", vipBtn);
+  b.Bind("vipTxt", vipTxt);
+  b.Bind("freeAdvBtn", freeAdvBtn);
+  b.Bind("signBtn", signBtn);
+  b.Bind("investBtn", investBtn);
 }
 
 void UIMain::Awake() {
@@ -58,11 +68,16 @@ void UIMain::Awake() {
   forgeBtn->onClick.AddListener([this] { OnClick_Forge(); });
   taskBtn->onClick.AddListener([this] { OnClick_Task(); });
   adventureBtn->onClick.AddListener([this] { OnClick_Adventure(); });
+  vipBtn->onClick.AddListener([this] { OnClick_Vip(); });
+  freeAdvBtn->onClick.AddListener([this] { OnClick_FreeAdv(); });
+  signBtn->onClick.AddListener([this] { OnClick_Sign(); });
+  investBtn->onClick.AddListener([this] { OnClick_Invest(); });
 }
 
 void UIMain::OnEnable() {
   GameModel::event_update.Add(this, &UIMain::UpdateInfo);
   HeroModel::event_update.Add(this, &UIMain::UpdateInfo);
+  VipModel::event_update.Add(this, &UIMain::UpdateInfo);
   HeroModel::event_AddExp.Add(this, &UIMain::UpdateExpBar);
   DropModel::event_updateList.Add(this, &UIMain::UpdateDropItems);
   TimerModel::Ist().Timer(1000)->Event_Time.Add(this, &UIMain::OnTimer);
@@ -74,6 +89,7 @@ void UIMain::OnEnable() {
 void UIMain::OnDisable() {
   GameModel::event_update.Remove(this, &UIMain::UpdateInfo);
   HeroModel::event_update.Remove(this, &UIMain::UpdateInfo);
+  VipModel::event_update.Remove(this, &UIMain::UpdateInfo);
   HeroModel::event_AddExp.Remove(this, &UIMain::UpdateExpBar);
   DropModel::event_updateList.Remove(this, &UIMain::UpdateDropItems);
   TimerModel::Ist().Timer(1000)->Event_Time.Remove(this, &UIMain::OnTimer);
@@ -86,6 +102,7 @@ void UIMain::UpdateInfo() {
   int32_t level = hero ? hero->level : 0;
   int32_t rein = ReinModel::Ist().data ? ReinModel::Ist().data->level : 0;
   lvTxt->text = rein <= 0 ? std::to_string(level) : std::to_string(rein) + "转" + std::to_string(level) + "级";
+  vipTxt->text = std::to_string(VipModel::Ist().level);
   auto& w = GameModel::Ist();
   goldTxt->text = NumberUtil::Wan(w.gold);
   gemTxt->text = NumberUtil::Wan(w.gem);
@@ -156,4 +173,24 @@ void UIMain::OnClick_Task() {
 void UIMain::OnClick_Adventure() {
   OpenSound();
   AdventureManager::Ist().OpenAdventurePanel(1);
+}
+
+void UIMain::OnClick_Vip() {
+  OpenSound();
+  VipManager::Ist().OpenVipPanel(1);
+}
+
+void UIMain::OnClick_FreeAdv() {
+  OpenSound();
+  FreeAdv::Show();
+}
+
+void UIMain::OnClick_Sign() {
+  OpenSound();
+  SignManager::Ist().OpenSignWindow();
+}
+
+void UIMain::OnClick_Invest() {
+  OpenSound();
+  PlanManager::Ist().OpenInvestWindow();
 }

@@ -28,6 +28,11 @@ class UIMain : public engine::Behaviour, public engine::Bindable {
   engine::Button* forgeBtn = nullptr;
   engine::Button* taskBtn = nullptr;
   engine::Button* adventureBtn = nullptr;
+  engine::Button* vipBtn = nullptr;
+  engine::Text* vipTxt = nullptr;  // the VIP level, on the VIP button
+  engine::Button* freeAdvBtn = nullptr;
+  engine::Button* signBtn = nullptr;
+  engine::Button* investBtn = nullptr;
   CellList<MixItem> cellList{ResourceType::Root, kMixItemTemplate};
 
   void Bind(engine::Binder& b) override;
@@ -52,4 +57,8 @@ class UIMain : public engine::Behaviour, public engine::Bindable {
   void OnClick_Forge();
   void OnClick_Task();
   void OnClick_Adventure();
+  void OnClick_Vip();
+  void OnClick_FreeAdv();
+  void OnClick_Sign();
+  void OnClick_Invest();
 };

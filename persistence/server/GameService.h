@@ -93,13 +93,15 @@ class GameService : public engine::Behaviour {
   // The server check ("/server.php"); loginTime is set first.
   static void Ser();
 
-  // INTERIM: the configuration, player record, statistics, team snapshot, cloud copy and credit
-  // requests are not sent yet; each records its name only.
+  // INTERIM: the configuration, player record, statistics, team snapshot, cloud copy, credit
+  // and card-code requests are not sent yet; each records its name only.
   static void SerCfg();
   static void Player() { Record("Player"); }
   static void Player_data() { Record("Player_data"); }
   static void UpTeam() { Record("UpTeam"); }
   static void UpData() { Record("UpData"); }
+  // Redeems an advert-free card code.
+  static void Card(const std::string& cardKey) { Record("Card"); }
   // One closed rewarded advert: playState 1 closed too early, 2 watched; type the AdvertType
   // value (0 when too early); click 1 when the action bar was tapped; cpm the eCPM text.
   static void Adv_login(int32_t playState, int32_t type, int32_t click, const std::string& cpm);

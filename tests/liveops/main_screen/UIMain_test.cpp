@@ -15,7 +15,13 @@
 #include "growth/hero/BuffWindow.h"
 #include "growth/hero/ReinModel.h"
 #include "growth/hero/StatusModel.h"
+#include "liveops/activity/PlanManager.h"
+#include "liveops/activity/SignManager.h"
+#include "liveops/activity/SignWindow.h"
 #include "liveops/main_screen/UIMain.h"
+#include "liveops/vip/VipManager.h"
+#include "liveops/vip/VipModel.h"
+#include "liveops/vip/VipPanel.h"
 #include "tests/combat/IdleFixture.h"
 
 class MainScreenTest : public IdleTest {
@@ -141,4 +147,26 @@ TEST_F(MainScreenTest, TheBoostButtonOpensTheBoostWindowAndTheCountdownRunsFromT
   ui->node()->SetActive(true);
   EXPECT_EQ(timer->Event_Time.Count(), shown);
   EXPECT_EQ(ui->buffTxt1->text, "00:00");
+}
+
+TEST_F(MainScreenTest, TheVipTextFollowsTheLevelAndTheLiveOpsButtonsOpenTheirWindows) {
+  EXPECT_EQ(ui->vipTxt->text, "0");
+  Base_vip_benefits row;
+  row.level = 3;
+  row.rmb = 100;
+  ConfigData::vipBenefitsDic.Add(3, std::make_shared<const Base_vip_benefits>(row));
+  VipModel::Ist().rmb = 100;
+  VipModel::Ist().SetVipLevel();
+  EXPECT_EQ(ui->vipTxt->text, "3");
+  ui->OnClick_Vip();
+  ASSERT_NE(VipManager::Ist().vipPanel, nullptr);
+  EXPECT_TRUE(VipManager::Ist().vipPanel->rechargeView->node()->activeInHierarchy());
+  ui->OnClick_Sign();
+  ASSERT_NE(SignManager::Ist().signWindow, nullptr);
+  EXPECT_TRUE(SignManager::Ist().signWindow->node()->activeInHierarchy());
+  ui->OnClick_Invest();
+  ASSERT_NE(PlanManager::Ist().investWindow, nullptr);
+  ui->OnClick_FreeAdv();
+  ASSERT_NE(FreeAdv::ist, nullptr);
+  EXPECT_TRUE(FreeAdv::ist->node()->activeInHierarchy());
 }

@@ -183,6 +183,7 @@ TEST_F(SaveTest, TheSaveTextIsFixedByteForByteAndSealedByItsCode) {
       R"("guaji":{"totaltime":0,"offlinelist":null,"ts":0,"dailytime":0,"dailyreward":0},)"
       R"("consume_init":0,"achievement":null,"daily":null,"vipDaily":null,"main":null,"consume":null,)"
       R"("daily_ts":0,"daily_reward":0,)"
+      R"("sign":{"day":0,"reward":0,"ts":0},"invest":{"day":0,"reward":0,"ts":0,"on":0},)"
       R"("drop":{"ts":0,"dls":null},)"
       R"("player":{"gold":0,"gem":0,"voucher":0,"gbox":0,"points":0,"credit":0,"lc":0,"timber":0,"mineral":0,)"
       R"("pelt":0,"stone":0,"dieNum":0,"cost_gold":0,"adv_num":0,"b0":0,"b1":0,"b2":0,"b3":0,"b4":0,"gf":0,)"
@@ -190,7 +191,9 @@ TEST_F(SaveTest, TheSaveTextIsFixedByteForByteAndSealedByItsCode) {
       R"("hero":{"lv":1,"body":0,"exp":0,"life":0,"defs":0,"gbadge":0,"atks":0,"atks1":0,"atks2":0,"atks3":0,)"
       R"("atks4":0,"skill":null},"team":[null,null,null],"map":{"id":101,"boss":null,"boss_id":0},)"
       R"("advert":{"ts":0,"shop":0,"on":0,"mn":0,"boss":0,"vboss":0,"brn":0,"prac":0,"drn":0,"dmn":0,"trn":0},)"
-      R"("set":{"sc":0,"sp":0},"mystery":null,"mmk":{"r":0,"t":1,"ts":0,"at":0,"nn":0,"recovery":0},)"
+      R"("set":{"sc":0,"sp":0},)"
+      R"("vip":{"v":0,"lv":0,"r":0,"dr":0,"wr":0,"bn":0,"ts":0,"gr":0,"recharges":null},)"
+      R"("mystery":null,"mmk":{"r":0,"t":1,"ts":0,"at":0,"nn":0,"recovery":0},)"
       R"("rein":{"lv":0,"exp":0,"list":null},"talent":{"available":0,"snum":0,"common":null,"effect":null}})";
   EXPECT_EQ(SaveDataModel::GameData(), expected);
 
