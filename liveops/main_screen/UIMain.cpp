@@ -14,6 +14,7 @@
 #include "framework/ui/SoundBase.h"
 #include "growth/hero/BuffManager.h"
 #include "growth/forge/ForgeManager.h"
+#include "growth/hero/HeroManager.h"
 #include "growth/hero/HeroModel.h"
 #include "growth/hero/ReinModel.h"
 #include "growth/hero/StatusModel.h"
@@ -43,6 +44,7 @@ void UIMain::Bind(engine::Binder& b) {
   b.Bind("dailyBtn", dailyBtn);
   b.Bind("buffBtn", buffBtn);
   b.Bind("forgeBtn", forgeBtn);
+  b.Bind("heroBtn", heroBtn);
 }
 
 void UIMain::Awake() {
@@ -52,6 +54,7 @@ void UIMain::Awake() {
   dailyBtn->onClick.AddListener([this] { OnClick_Daily(); });
   buffBtn->onClick.AddListener([this] { OnClick_Buff(); });
   forgeBtn->onClick.AddListener([this] { OnClick_Forge(); });
+  heroBtn->onClick.AddListener([this] { OnClick_Hero(); });
 }
 
 void UIMain::OnEnable() {
@@ -140,4 +143,9 @@ void UIMain::OnClick_Buff() {
 void UIMain::OnClick_Forge() {
   OpenSound();
   ForgeManager::Ist().OpenForgePanel();
+}
+
+void UIMain::OnClick_Hero() {
+  OpenSound();
+  HeroManager::Ist().OpenHeroPanel(1);
 }
