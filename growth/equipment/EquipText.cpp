@@ -96,21 +96,23 @@ std::string EquipVo::GetPerStr(const BasePro& pro, const std::string& space) {
   return s;
 }
 
+std::string EquipVo::EnchantLine(int32_t type, int64_t value, int32_t flow, const std::string& space) {
+  std::string grade;
+  for (size_t i = 0; i < enchanProValue.size(); ++i) {
+    if (flow >= enchanProValue[i]) {
+      grade = enchantPro[i];
+      break;
+    }
+  }
+  const std::string label(EnchantLabel(type));
+  if (type >= 1 && type <= 3) return space + grade + label + std::to_string(value) + ")\n";
+  if (type >= 4 && type <= 17) return space + grade + label + std::to_string(value / 100) + "%)\n";
+  return std::to_string(type);
+}
+
 std::string EquipVo::GetEnchantString(const std::string& space) const {
   std::string s;
-  for (const Enchant& e : enchatList) {
-    std::string grade;
-    for (size_t i = 0; i < enchanProValue.size(); ++i) {
-      if (e.flow >= enchanProValue[i]) {
-        grade = enchantPro[i];
-        break;
-      }
-    }
-    const std::string label(EnchantLabel(e.type));
-    if (e.type >= 1 && e.type <= 3) s += space + grade + label + std::to_string(e.value) + ")\n";
-    else if (e.type >= 4 && e.type <= 17) s += space + grade + label + std::to_string(e.value / 100) + "%)\n";
-    else s += std::to_string(e.type);
-  }
+  for (const Enchant& e : enchatList) s += EnchantLine(e.type, e.value, e.flow, space);
   TrimLineBreaks(s);
   return s;
 }

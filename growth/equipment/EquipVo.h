@@ -101,6 +101,9 @@ class EquipVo : public BasePro {
   static std::string GetPerStr(const BasePro& pro, const std::string& space);
   // One line per extra attribute: its grade word, stat name and value.
   std::string GetEnchantString(const std::string& space) const;
+  // The line of one extra attribute with its line break; for a stat type outside 1..17 only
+  // the type number, without indent or line break.
+  static std::string EnchantLine(int32_t type, int64_t value, int32_t flow, const std::string& space);
   static std::string TypeName(int32_t type);
   static std::string QualityName(int32_t color);
   // What an item's cell shows, in words: its name in its quality colour, level, quality, the

@@ -2,6 +2,7 @@
 #include <array>
 #include <memory>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -72,6 +73,32 @@ class MysteryVo : public BasePro, public std::enable_shared_from_this<MysteryVo>
   int32_t GetCurrentStarNum() const;
   // True-silver paid for the stars held.
   int32_t GetTotalStarNum() const;
+
+  // One merged attribute: an extra attribute with the values of its type's stars added.
+  struct MergedAttr {
+    int32_t type = 0;
+    int64_t value = 0;
+    int32_t flow = 0;  // the extra attribute's roll percent
+  };
+  // The extra attributes in list order, one per stat type, each with the stars of its type
+  // added; a star of a type no extra attribute has is left out.
+  std::vector<MergedAttr> MergedAttrs() const;
+
+  // Texts for the cells and tooltips. `space` is put before every line.
+  static std::string TypeName(int32_t type) { return EquipVo::TypeName(type); }
+  static std::string QualityName(int32_t color) { return EquipVo::QualityName(color); }
+  // Attack, defence and life without what the extra and star attributes add, then life
+  // regeneration.
+  std::string GetAttrString() const { return GetAttrString(""); }
+  std::string GetAttrString(const std::string& space) const;
+  // One line per merged attribute: its grade word, stat name and value.
+  std::string GetEnchantString(const std::string& space) const;
+  // The same lines, one text each, without indent and line break.
+  std::vector<std::string> GetEnchantStrList() const;
+  // The percent stats of a stat block, one line each; empty when none.
+  static std::string GetPerStr(const BasePro& pro, const std::string& space);
+  // What a cell shows, in words: name in its quality colour, level, quality, stars, worn, locked.
+  std::string Describe() const;
 
  private:
   // The refusals shared by the two star-ups; true when a star may be added.
