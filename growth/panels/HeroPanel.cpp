@@ -1,17 +1,25 @@
 #include "growth/panels/HeroPanel.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "framework/adverts/AdvertModel.h"
+#include "framework/core/TimerModel.h"
 #include "framework/data/ConfigManager.h"
+#include "framework/economy/GoodsModel.h"
 #include "framework/ui/Alert.h"
 #include "framework/ui/ColorUtil.h"
+#include "framework/ui/MessageModel.h"
 #include "framework/ui/Progress.h"
 #include "framework/ui/SoundBase.h"
 #include "growth/equipment/EquipModel.h"
 #include "growth/equipment/SelectEquipList.h"
 #include "growth/hero/HeroManager.h"
 #include "growth/hero/HeroModel.h"
+#include "growth/mystery/MysteryModel.h"
+#include "growth/mystery/SelectMysteryList.h"
 #include "growth/skills/SkillManager.h"
 #include "growth/stones/StoneSlot.h"
 #include "liveops/main_screen/OpenModel.h"
@@ -20,6 +28,8 @@
 REGISTER_COMPONENT(HeroPanel);
 REGISTER_COMPONENT(HeroEquip);
 REGISTER_COMPONENT(UIHeroEquip);
+REGISTER_COMPONENT(HeroMystery);
+REGISTER_COMPONENT(UIHeroMystery);
 
 namespace {
 
@@ -42,7 +52,7 @@ std::string Percent(const char* label, int64_t hundredths) {
 
 void HeroPanel::Bind(engine::Binder& b) {
   b.Bind("equipView", equipView);
-  b.Optional("mysteryView", mysteryView);
+  b.Bind("mysteryView", mysteryView);
   b.Bind("tab1", tab1);
   b.Bind("tab2", tab2);
   b.Bind("closeBtn", closeBtn);
@@ -71,7 +81,7 @@ void HeroPanel::OpenSubView(int32_t index) {
 
 void HeroPanel::Select(engine::Node* view) {
   for (engine::Node* v : {equipView, mysteryView})
-    if (v && v != view) v->SetActive(false);
+    if (v != view) v->SetActive(false);
   if (view) view->SetActive(true);
 }
 
@@ -212,3 +222,134 @@ void UIHeroEquip::OnClick_Talent() {
   Play(&SoundBase::openWindows);
   SkillManager::Ist().OpenTalentWindow();
 }
+
+// The mystery view.
+
+void HeroMystery::OnClickUp() { Play(&SoundBase::openWindows); }
+
+std::shared_ptr<MysteryVo> HeroMystery::Best() const { return MysteryModel::Ist().BestMysteryOnBag(type); }
+
+void UIHeroMystery::Bind(engine::Binder& b) {
+  for (size_t i = 0; i < mysteries.size(); ++i) b.Bind("mystery" + std::to_string(i + 1), mysteries[i]);
+  b.Bind("bestBtn", bestBtn);
+  b.Bind("bestRed", bestRed);
+  b.Bind("boxTxt", boxTxt);
+  b.Bind("boxBtn", boxBtn);
+  b.Bind("makeRed", makeRed);
+  b.Bind("boxRed", boxRed);
+  b.Bind("makeBtn", makeBtn);
+}
+
+void UIHeroMystery::Awake() {
+  bestBtn->onClick.AddListener([this] { OnClickBestAll(); });
+  boxBtn->onClick.AddListener([this] { OnClickOpenBox(); });
+  makeBtn->onClick.AddListener([this] { OnClickMake(); });
+}
+
+void UIHeroMystery::OnEnable() {
+  MysteryModel::event_updateList.Add(this, &UIHeroMystery::UpdateView);
+  TimerModel::Ist().Timer(1000)->Event_Time.Add(this, &UIHeroMystery::OnTimer);
+  GoodsModel::event_updateList.Add(this, &UIHeroMystery::GoodsChange);
+  UpdateView();
+  OnTimer();
+  GoodsChange();
+}
+
+void UIHeroMystery::OnDisable() {
+  MysteryModel::event_updateList.Remove(this, &UIHeroMystery::UpdateView);
+  TimerModel::Ist().Timer(1000)->Event_Time.Remove(this, &UIHeroMystery::OnTimer);
+  GoodsModel::event_updateList.Remove(this, &UIHeroMystery::GoodsChange);
+}
+
+void UIHeroMystery::UpdateView() {
+  bool anyRed = false;
+  for (HeroMystery* slot : mysteries) {
+    slot->SetData(MysteryModel::Ist().GetMysteryUsed(slot->type));
+    slot->Event_OnClick.Remove(this, &UIHeroMystery::OnClickMagic);
+    slot->Event_OnClick.Add(this, &UIHeroMystery::OnClickMagic);
+    anyRed = anyRed || slot->redPoint;
+  }
+  bestBtn->interactable = anyRed;
+  bestRed->SetActive(anyRed);
+}
+
+void UIHeroMystery::GoodsChange() {
+  makeRed->SetActive(GoodsModel::Ist().GetNum(MysteryModel::SILVER) >= MysteryModel::MAKE_NUM);
+}
+
+void UIHeroMystery::OnTimer() {
+  const int64_t now = TimerModel::NowTime();
+  if (now >= MysteryModel::ts) {
+    boxTxt->text = "免费开启";
+    boxRed->SetActive(true);
+  } else if (AdvertModel::mystery_num >= AdvertModel::MAX_MYSTERY_NUM) {
+    boxTxt->text = "已开完";
+    boxRed->SetActive(false);
+  } else if (const int64_t r = int64_t{MysteryModel::advts} - now; r <= 0) {
+    boxTxt->text = "打开宝箱";
+    boxRed->SetActive(true);
+  } else {
+    boxTxt->text = TimerModel::TimeShort(r);
+    boxRed->SetActive(false);
+  }
+}
+
+void UIHeroMystery::OnClickMagic(HeroMystery* slot) {
+  if (!slot || slot->vo) return;
+  SelectMysteryList* list = SelectMysteryList::Ist();
+  if (!list) return;
+  list->Event_OnSelectData.Remove(this, &UIHeroMystery::OnSelectMystery);
+  list->Event_OnSelectData.Add(this, &UIHeroMystery::OnSelectMystery);
+  list->OpenView(MysteryModel::Ist().GetMysteryListByType(slot->type));
+}
+
+void UIHeroMystery::OnSelectMystery(std::shared_ptr<MysteryVo> item) {
+  if (item) MysteryModel::Ist().OnMystery(item);
+  if (SelectMysteryList::Exists())
+    SelectMysteryList::Ist()->Event_OnSelectData.Remove(this, &UIHeroMystery::OnSelectMystery);
+}
+
+void UIHeroMystery::OnClickBestAll() {
+  for (HeroMystery* slot : mysteries) {
+    if (!slot->redPoint) continue;
+    if (auto best = MysteryModel::Ist().BestMysteryOnBag(slot->type)) MysteryModel::Ist().OnMystery(best);
+  }
+}
+
+void UIHeroMystery::OnClickOpenBox() {
+  const int32_t now = TimerModel::NowTime();
+  if (now >= MysteryModel::ts) {
+    // The free opening of the day: the next one comes at the start of the next day.
+    MysteryModel::ts = static_cast<int32_t>(std::min<int64_t>(int64_t{TimerModel::Today()} + 86400, INT32_MAX));
+    MysteryModel::OpenMysteryBox();
+    OnTimer();
+    return;
+  }
+  if (now < MysteryModel::advts) {
+    MessageModel::Show("宝箱冷却时间未到");
+    return;
+  }
+  if (AdvertModel::mystery_num >= AdvertModel::MAX_MYSTERY_NUM) {
+    Alert::Show("今日宝箱已开完");
+    return;
+  }
+  const std::string question =
+      "观看广告打开宝箱可获得:\n" + ColorUtil::SetTextStrColor("各类稀有矿石，", COLOR_TYPE::green) +
+      ColorUtil::SetTextStrColor("有概率获得真银矿石", COLOR_TYPE::red) + "\n\n(今日还可以打开" +
+      std::to_string(AdvertModel::MAX_MYSTERY_NUM - AdvertModel::mystery_num) + "个)";
+  AdvertModel::Offer(question, "确定", "取消", AdvertType::dun_magic, [] {
+    ++AdvertModel::mystery_num;
+    MysteryModel::OpenMysteryBox();
+  });
+  Play(&SoundBase::click);
+}
+
+// One build for the silver ore the marker counts, asked first as the bag list asks.
+void UIHeroMystery::OnClickMake() {
+  Alert::event_onclick.Add([](AlertType answer) {
+    if (answer == AlertType::yes && MysteryModel::Ist().CheckMake()) MysteryModel::Ist().MakeMystery();
+  });
+  Alert::Show("消耗" + std::to_string(MysteryModel::MAKE_NUM) + "银矿石打造神秘装备", "确定", "取消");
+}
+
+void UIHeroMystery::DataChangeEvent() { node()->SetActive(false); }

@@ -10,6 +10,8 @@
 #include "framework/ui/CellList.h"
 #include "growth/equipment/EquipItem.h"
 #include "growth/equipment/EquipVo.h"
+#include "growth/mystery/MysteryItem.h"
+#include "growth/mystery/MysteryVo.h"
 
 class AtkStone;
 class DefStone;
@@ -126,6 +128,49 @@ class UIHeroEquip : public engine::Behaviour, public engine::Bindable {
   void OnClickBestAll();
   void OnClick_Skill();
   void OnClick_Talent();
+
+  void Bind(engine::Binder& b) override;
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+class HeroMystery : public HeroSlot<HeroMystery, MysteryItem, MysteryVo> {
+ public:
+  // The template's press sound.
+  void OnClickUp();
+  // Change handlers left empty: the view redraws the slot.
+  void UpdateData(std::shared_ptr<MysteryVo>) {}
+  void GoodsChange() {}
+
+ protected:
+  std::shared_ptr<MysteryVo> Best() const override;
+};
+
+// The mystery view: the eight worn mystery slots with wear-all, the marker on the build button
+// while the bag holds enough silver ore, and the daily box (one free opening a day, up to eight
+// more by advert, each 120 s after the previous opening). Its subscriptions live while it is
+// shown; the box label follows the clock every second.
+class UIHeroMystery : public engine::Behaviour, public engine::Bindable {
+ public:
+  std::array<HeroMystery*, 8> mysteries{};
+  engine::Button* bestBtn = nullptr;
+  engine::Node* bestRed = nullptr;
+  engine::Text* boxTxt = nullptr;
+  engine::Button* boxBtn = nullptr;
+  engine::Node* makeRed = nullptr;
+  engine::Node* boxRed = nullptr;
+  engine::Button* makeBtn = nullptr;
+
+  void UpdateView();
+  void OnTimer();
+  void GoodsChange();
+  void OnClickMagic(HeroMystery* slot);
+  void OnSelectMystery(std::shared_ptr<MysteryVo> item);
+  void OnClickBestAll();
+  void OnClickOpenBox();
+  void OnClickMake();
+  void DataChangeEvent();
 
   void Bind(engine::Binder& b) override;
   void Awake() override;
