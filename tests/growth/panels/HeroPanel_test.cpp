@@ -355,6 +355,14 @@ TEST_F(HeroPanelTest, BuildMarkerFollowsTheSilverOre) {
   EXPECT_FALSE(v->makeRed->activeSelf());
   GoodsModel::Ist().SetData(std::make_shared<GoodsVo>(MysteryModel::SILVER, 1));
   EXPECT_TRUE(v->makeRed->activeSelf()) << "5 silver ore pay a build";
+
+  // The build control asks first, then builds one item for them.
+  ASSERT_TRUE(Press(v->makeBtn));
+  EXPECT_TRUE(AlertShows("消耗5银矿石打造神秘装备"));
+  Alert::ist->OnClickYes();
+  EXPECT_EQ(MysteryModel::Ist().list.size(), 1u);
+  EXPECT_EQ(GoodsModel::Ist().GetNum(MysteryModel::SILVER), 0);
+  EXPECT_FALSE(v->makeRed->activeSelf());
 }
 
 TEST_F(HeroPanelTest, DailyBoxLabelAndPresses) {
