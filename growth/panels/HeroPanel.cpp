@@ -9,6 +9,7 @@
 #include "framework/core/TimerModel.h"
 #include "framework/data/ConfigManager.h"
 #include "framework/economy/GoodsModel.h"
+#include "framework/economy/InventoryManager.h"
 #include "framework/ui/Alert.h"
 #include "framework/ui/ColorUtil.h"
 #include "framework/ui/MessageModel.h"
@@ -344,12 +345,10 @@ void UIHeroMystery::OnClickOpenBox() {
   Play(&SoundBase::click);
 }
 
-// One build for the silver ore the marker counts, asked first as the bag list asks.
+// The builds live on the bag's mystery tab.
 void UIHeroMystery::OnClickMake() {
-  Alert::event_onclick.Add([](AlertType answer) {
-    if (answer == AlertType::yes && MysteryModel::Ist().CheckMake()) MysteryModel::Ist().MakeMystery();
-  });
-  Alert::Show("消耗" + std::to_string(MysteryModel::MAKE_NUM) + "银矿石打造神秘装备", "确定", "取消");
+  Play(&SoundBase::openWindows);
+  InventoryManager::Ist().OpenInventoryPanel(3);
 }
 
 void UIHeroMystery::DataChangeEvent() { node()->SetActive(false); }

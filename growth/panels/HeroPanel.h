@@ -148,8 +148,8 @@ class HeroMystery : public HeroSlot<HeroMystery, MysteryItem, MysteryVo> {
 };
 
 // The mystery view: the eight worn mystery slots with wear-all, the marker on the build button
-// while the bag holds enough silver ore, and the daily box (one free opening a day, up to eight
-// more by advert, each 120 s after the previous opening). Its subscriptions live while it is
+// (which opens the bag's mystery tab) while the bag holds enough silver ore for a build, and the daily box (one free
+// opening a day, up to eight more by advert, each 120 s after the previous opening). Its subscriptions live while it is
 // shown; the box label follows the clock every second.
 class UIHeroMystery : public engine::Behaviour, public engine::Bindable {
  public:

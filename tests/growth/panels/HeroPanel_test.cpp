@@ -13,6 +13,8 @@
 #include "framework/data/ConfigManager.h"
 #include "framework/economy/GoodsModel.h"
 #include "framework/economy/GoodsVo.h"
+#include "framework/economy/InventoryManager.h"
+#include "framework/economy/InventoryPanel.h"
 #include "framework/ui/Alert.h"
 #include "framework/ui/ColorUtil.h"
 #include "framework/ui/Progress.h"
@@ -21,6 +23,7 @@
 #include "growth/hero/HeroManager.h"
 #include "growth/hero/HeroModel.h"
 #include "growth/mystery/MysteryModel.h"
+#include "growth/mystery/MysteryList.h"
 #include "growth/mystery/SelectMysteryList.h"
 #include "growth/stones/StoneSlot.h"
 #include "liveops/main_screen/SettingModel.h"
@@ -356,13 +359,12 @@ TEST_F(HeroPanelTest, BuildMarkerFollowsTheSilverOre) {
   GoodsModel::Ist().SetData(std::make_shared<GoodsVo>(MysteryModel::SILVER, 1));
   EXPECT_TRUE(v->makeRed->activeSelf()) << "5 silver ore pay a build";
 
-  // The build control asks first, then builds one item for them.
+  // The build control opens the bag on its mystery tab, in front of the panel.
   ASSERT_TRUE(Press(v->makeBtn));
-  EXPECT_TRUE(AlertShows("消耗5银矿石打造神秘装备"));
-  Alert::ist->OnClickYes();
-  EXPECT_EQ(MysteryModel::Ist().list.size(), 1u);
-  EXPECT_EQ(GoodsModel::Ist().GetNum(MysteryModel::SILVER), 0);
-  EXPECT_FALSE(v->makeRed->activeSelf());
+  InventoryPanel* bag = InventoryManager::Ist().inventoryPanel;
+  ASSERT_NE(bag, nullptr);
+  EXPECT_TRUE(Shown(bag->mysteryList));
+  EXPECT_EQ(bag->node()->parent()->GetChild(bag->node()->parent()->childCount() - 1), bag->node());
 }
 
 TEST_F(HeroPanelTest, DailyBoxLabelAndPresses) {
