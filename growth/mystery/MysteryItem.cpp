@@ -82,7 +82,11 @@ void MysteryItem::UpdateView() {
 
 void MysteryItem::ShowRed(bool show) { red->SetActive(show); }
 
-void MysteryItem::ShowEffect(int32_t color) { ShowQualityEffect(ui_effect, oldColor, color, node()); }
+void MysteryItem::ShowEffect(int32_t color) {
+  ShowQualityEffect(ui_effect, oldColor, color, node());
+  // Behind the frame, so the picture and the level stay in sight.
+  if (ui_effect) ui_effect->SetAsFirstSibling();
+}
 
 void MysteryItem::HideEffect() {
   if (ui_effect) ui_effect->SetActive(false);

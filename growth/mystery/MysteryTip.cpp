@@ -1,5 +1,6 @@
 #include "growth/mystery/MysteryTip.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Template.h"
@@ -75,7 +76,10 @@ void MysterySubTip::Fill() {
   icon->SetData(vo);
   nameBg->sprite = "Goods/name_bg" + std::to_string(row.color);
   nameText->text = ColorUtil::SetTextStrColor(row.name, static_cast<COLOR_TYPE>(row.color));
-  const std::string cap = vo->other ? std::string() : "  (最高" + std::to_string(MysteryVo::MAX_LV()) + "级)";
+  // Below hero level 70 the cap is 0 or less: no item can be levelled, shown as 0, not as a
+  // negative level.
+  const std::string cap =
+      vo->other ? std::string() : "  (最高" + std::to_string(std::max(0, MysteryVo::MAX_LV())) + "级)";
   infoText->text = "部位：" + MysteryVo::TypeName(row.type) + "\n等级：" + std::to_string(vo->level) + cap +
                    "\n品质：" + MysteryVo::QualityName(row.color);
 
@@ -125,6 +129,10 @@ void MysterySubTip::DelayFlash() {
   const float h = TipsContent->ForceLayout();
   TipsContainer->size = {FRAME_WIDTH, h > MAX_CONTENT_HEIGHT ? MAX_FRAME_HEIGHT : h + HEAD_HEIGHT};
   TipsContainer->localPosition = {0, 50, 0};
+  // Positions are of centres: the head keeps to the frame's top and the content starts below it.
+  const float top = TipsContainer->size.y / 2;
+  if (engine::Node* head = TipsContainer->Find("head")) head->localPosition = {0, top - head->size.y / 2, 0};
+  TipsContent->node()->localPosition = {0, top - CONTENT_TOP - h / 2, 0};
 }
 
 // ---- MysteryTip ----

@@ -18,6 +18,7 @@ class MysterySubTip : public engine::Behaviour, public engine::Bindable {
   static constexpr float MAX_FRAME_HEIGHT = 1150;
   static constexpr float MAX_CONTENT_HEIGHT = 956;
   static constexpr float HEAD_HEIGHT = 368;  // the frame around the content
+  static constexpr float CONTENT_TOP = 260;  // from the frame's top to the content's
 
   engine::Text* nameText = nullptr;
   engine::Text* infoText = nullptr;

@@ -183,6 +183,7 @@ TEST_F(TemplateScreenTest, FullListsLeaveTheirScreensControlsPressable) {
       {"UI/Window/OfflineWindow", "bg/scroll/layout", "UI/Items/MixItem", 30, false},
       {"UI/Panel/InventoryPanel", "goodsList/scroll/layout", "UI/Items/GoodsCell", 40, false},
       {"UI/Select/SelectEquipList", "bg/scroll/box", "UI/Items/SelectEquipItem", 10, false},
+      {"UI/Select/SelectMysteryList", "bg/scroll/box", "UI/Items/SelectMysteryItem", 10, false},
   };
   Node* battle = main->sceneLayer->Find("UIGamePlay");
   ASSERT_NE(battle, nullptr);
@@ -219,23 +220,38 @@ TEST_F(TemplateScreenTest, FullListsLeaveTheirScreensControlsPressable) {
   }
 }
 
-// The item tooltip shows the buttons of each kind of item in one row over its body.
-TEST_F(TemplateScreenTest, EveryButtonRowOfTheItemTooltipCanBePressed) {
-  const std::vector<std::vector<const char*>> rows = {
-      {"btnOn", "btnLock", "btnSell"}, {"btnOn", "btnUnLock"}, {"btnChange"}, {}};
-  Node* tip = Load("UI/Tip/EquipTip", main->tipLayer);
-  ASSERT_NE(tip, nullptr);
-  Node* buttons = tip->Find("buttons");
-  Node* body = tip->FindDeep("TipsContainer");
-  ASSERT_TRUE(buttons && body);
-  body->size.y = 1250;  // the tallest body
-  for (const auto& row : rows) {
-    for (size_t i = 0; i < buttons->childCount(); ++i) buttons->GetChild(i)->SetActive(false);
-    for (const char* name : row) buttons->Find(name)->SetActive(true);
-    std::vector<engine::Behaviour*> shown;
-    for (engine::Behaviour* c : Controls(tip))
-      if (c->isActiveAndEnabled()) shown.push_back(c);
-    EXPECT_EQ(shown.size(), row.size() + 1) << "the row and the close background";
-    for (engine::Behaviour* c : shown) EXPECT_EQ(P::CheckPress(c).block, P::Block::None) << Why(c);
+// The item tooltips show the buttons of each kind of item in one row over their bodies.
+TEST_F(TemplateScreenTest, EveryButtonRowOfTheItemTooltipsCanBePressed) {
+  const struct {
+    const char* path;
+    float tallest;  // the tallest body
+    std::vector<std::vector<const char*>> rows;
+  } tips[] = {
+      {"UI/Tip/EquipTip", 1250, {{"btnOn", "btnLock", "btnSell"}, {"btnOn", "btnUnLock"}, {"btnChange"}, {}}},
+      {"UI/Tip/MysteryTip",
+       1150,
+       {{"btnOn", "btnLock", "btnSell"},
+        {"btnOn", "btnUnLock", "btnSell"},
+        {"btnChange", "btnUp", "btnStar", "btnReset"},
+        {}}},
+  };
+  for (const auto& t : tips) {
+    SCOPED_TRACE(t.path);
+    Node* tip = Load(t.path, main->tipLayer);
+    ASSERT_NE(tip, nullptr);
+    Node* buttons = tip->Find("buttons");
+    Node* body = tip->FindDeep("TipsContainer");
+    ASSERT_TRUE(buttons && body);
+    body->size.y = t.tallest;
+    for (const auto& row : t.rows) {
+      for (size_t i = 0; i < buttons->childCount(); ++i) buttons->GetChild(i)->SetActive(false);
+      for (const char* name : row) buttons->Find(name)->SetActive(true);
+      std::vector<engine::Behaviour*> shown;
+      for (engine::Behaviour* c : Controls(tip))
+        if (c->isActiveAndEnabled()) shown.push_back(c);
+      EXPECT_EQ(shown.size(), row.size() + 1) << "the row and the close background";
+      for (engine::Behaviour* c : shown) EXPECT_EQ(P::CheckPress(c).block, P::Block::None) << Why(c);
+    }
+    Node::Destroy(tip);
   }
 }

@@ -65,6 +65,11 @@ TEST_F(MysteryTipTest, TheBodyOfABagItemAtHeroLevel85) {
   EXPECT_FALSE(Active(body->starContainer));
   EXPECT_EQ(body->msg->text.find("升级需要"), std::string::npos);
   EXPECT_EQ(body->msg->text.find("分解可获得"), std::string::npos);
+
+  // Below hero level 70 nothing can be levelled: the cap reads 0, not a negative level.
+  HeroModel::Ist().data->level = 20;
+  Show(item, 1);
+  EXPECT_EQ(body->infoText->text, "部位：武器\n等级：12  (最高0级)\n品质：紫色");
 }
 
 TEST_F(MysteryTipTest, DismantleLinesByColourAndItemsWithoutExtraAttributes) {
