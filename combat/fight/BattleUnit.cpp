@@ -27,15 +27,23 @@ typename List::value_type Roll(const List& entries, Weight weight) {
 
 }  // namespace
 
+std::shared_ptr<SkillVo> BattleUnit::DrawSkill() const {
+  return Roll(skills,
+              [](const SkillVo& s) { return int64_t{s.basic ? s.basic->rand : 0} + (s.data ? s.data->ur : 0); });
+}
+
+std::shared_ptr<TalentVo> BattleUnit::DrawTalent() const {
+  return Roll(talents,
+              [](const TalentVo& t) { return int64_t{t.basic ? t.basic->rand : 0} + (t.data ? t.data->ur : 0); });
+}
+
 std::shared_ptr<SkillVo> BattleUnit::UseSkill() const {
-  auto skill =
-      Roll(skills, [](const SkillVo& s) { return int64_t{s.basic ? s.basic->rand : 0} + (s.data ? s.data->ur : 0); });
+  auto skill = DrawSkill();
   return skill ? skill : std::make_shared<SkillVo>(0, 0);
 }
 
 std::shared_ptr<TalentVo> BattleUnit::UseTalent() const {
-  auto talent =
-      Roll(talents, [](const TalentVo& t) { return int64_t{t.basic ? t.basic->rand : 0} + (t.data ? t.data->ur : 0); });
+  auto talent = DrawTalent();
   return talent ? talent : std::make_shared<TalentVo>(0, 0);
 }
 

@@ -8,6 +8,7 @@
 #include "combat/challenges/LimitModel.h"
 #include "combat/challenges/TowerModel.h"
 #include "combat/drops/DropModel.h"
+#include "combat/fight/FightFormula.h"
 #include "combat/fight/FightMath.h"
 #include "combat/fight/Relive.h"
 #include "combat/stages/MapModel.h"
@@ -27,8 +28,6 @@
 #include "persistence/save/SaveDataModel.h"
 
 namespace {
-
-using fightmath::Wide;
 
 constexpr int32_t M = BasePro::M;
 
@@ -146,15 +145,7 @@ void GamePlayModel::CureHero() {
   event_hp_res.Invoke(h, added);
 }
 
-float GamePlayModel::HitChance(const BattleUnit& a, const BattleUnit& d) {
-  if (a.blind > 0) return 0.0f;
-  const int64_t num = int64_t{a.hit} + M;
-  const int64_t den = int64_t{d.dge} + a.hit + M;
-  // Dodge so far below nothing that the divisor is not positive: a certain hit, unless the
-  // attacker's own hit is not positive either.
-  if (den <= 0) return num > 0 ? 1.0f : 0.0f;
-  return static_cast<float>(num) / static_cast<float>(den);
-}
+float GamePlayModel::HitChance(const BattleUnit& a, const BattleUnit& d) { return fightformula::HitChance(a, d); }
 
 DemageVo GamePlayModel::Attack(Unit a, Unit d) {
   DemageVo vo;
@@ -167,14 +158,12 @@ DemageVo GamePlayModel::Attack(Unit a, Unit d) {
   }
   // 2. Hit.
   const int32_t r1 = engine::Random::Range(0, M);
-  if (!(HitChance(*a, *d) > static_cast<float>(r1) / BasePro::MF)) {
+  if (!fightformula::Hits(HitChance(*a, *d), r1)) {
     vo.type = HurtType::Miss;
     vo.atype = ActionType::Move;
     return vo;
   }
-  // 3, 4. Attack, defence, skill and talent.
-  int64_t A = a->atk;
-  int64_t D = d->def;
+  // 3, 4. Skill and talent.
   std::shared_ptr<SkillVo> skill = a->silent > 0 ? std::make_shared<SkillVo>(0, 0) : a->UseSkill();
   std::shared_ptr<TalentVo> talent = a->UseTalent();
   // 5. The talent's buff.
@@ -188,40 +177,16 @@ DemageVo GamePlayModel::Attack(Unit a, Unit d) {
       vo.talenttarget = 2;
     }
   }
-  // 6. The skill's attack bonus.
-  const int64_t skillA = skill->data ? skill->data->a : 0;
-  const int64_t skillP = skill->data ? skill->data->p : 0;
-  A = fightmath::Add(fightmath::Add(A, skillA), fightmath::MulDiv(a->atk, skillP, M));
   vo.skillid = skill->id;
   vo.talentid = talent->id;
-  // 7. Weakened attacker, crippled defender.
-  if (a->weak > 0) A /= 2;
-  if (d->cripple > 0) D /= 2;
-  // 8. Base damage.
-  const Wide den = Wide{A} + Wide{2} * D;
-  int64_t B = den == 0 ? 0 : fightmath::Sat(Wide{A} * A / den);
-  // 9. Critical hit.
+  // 6 to 12. The damage, with its critical roll.
   const int32_t r2 = engine::Random::Range(0, M);
-  const int64_t critEdge = int64_t{a->crit} - d->ten;
-  if (r2 < critEdge) {
-    const int64_t mult = int64_t{a->crit_atk} + GameModel::CRIT_HURT - d->crit_def;
-    B = fightmath::MulDiv(B, std::max<int64_t>(mult, M), M);
-    vo.type = HurtType::Crit;
-  } else {
-    vo.type = HurtType::Hurt;
-  }
-  // 10. Damage bonus against damage reduction.
-  B = fightmath::Add(B, fightmath::MulDiv(B, int64_t{a->hurt_add} - d->hurt_rec, M));
-  // 11. Hit over dodge, critical over resistance.
-  const int64_t E = std::max<int64_t>(int64_t{a->hit} - d->dge, 0) + (critEdge > M ? critEdge - M : 0) -
-                    std::max<int64_t>(int64_t{d->ten} - a->crit, 0);
-  B = fightmath::Add(B, fightmath::MulDiv(B, E, M));
-  // 12. Boss bonus.
-  if (d->type == 3) B = fightmath::Add(B, fightmath::MulDiv(B, a->hurt_boss, M));
+  const fightformula::Hit hit = fightformula::Damage(*a, *d, skill.get(), r2);
+  vo.type = hit.crit ? HurtType::Crit : HurtType::Hurt;
   // 13. A buff the talent put on d counts from now on.
   d->Calculate();
   // 14. At least one hit point.
-  const int64_t damage = B > 1 ? B : 1;
+  const int64_t damage = hit.damage;
   vo.demage = damage;
   vo.atype = ActionType::Move;
   // 15. The hit, and a death.
@@ -278,18 +243,21 @@ std::string GamePlayModel::AddLoot(const MixList& loot) {
   return StringUtil::MixEntries(loot, StringUtil::kNoCount);
 }
 
-void GamePlayModel::MonsterDie(const Unit& unit) {
-  // 1. Loot.
+MixList GamePlayModel::KillLoot(const BattleUnit& unit) {
   MixList loot;
-  if (unit->type == 1) {
-    if (unit->level < 20) loot = DropModel::Ist().Drop(unit->type, unit->id, unit->level);
+  if (unit.type == 1) {
+    if (unit.level < 20) loot = DropModel::Ist().Drop(unit.type, unit.id, unit.level);
   } else {
-    loot = DropModel::Ist().Drop(unit->type, unit->id, unit->level);
-    if (unit->type == 3) BossModel::Ist().KillBoss();
-    if (unit->type == 9) VipModel::Ist().KillBoss();
+    loot = DropModel::Ist().Drop(unit.type, unit.id, unit.level);
+    if (unit.type == 3) BossModel::Ist().KillBoss();
+    if (unit.type == 9) VipModel::Ist().KillBoss();
   }
-  // 2. Into the loot bag.
-  const std::string lootText = AddLoot(loot);
+  return loot;
+}
+
+void GamePlayModel::MonsterDie(const Unit& unit) {
+  // 1, 2. Loot, into the loot bag.
+  const std::string lootText = AddLoot(KillLoot(*unit));
   // 3, 4. Experience and the message.
   const int32_t exp = KillExp(*unit);
   std::string msg;

@@ -75,6 +75,9 @@ class GamePlayModel : public Singleton<GamePlayModel> {
   // Regeneration, every second: the hero, then the monster.
   void OnTimer();
 
+  // The loot roll of a killed monster: an ordinary one (type 1) drops only below level 20; a
+  // boss (3) or VIP boss (9) kill is also counted by its model.
+  static MixList KillLoot(const BattleUnit& unit);
   // A kill's loot into the loot bag; returns the loot text, which names only what the bag took
   // ("，" and each item's name in its colour). With the equipment bag full it shows the toast
   // "背包已满，请设置自动分解装备或使用物品！" instead and names nothing.

@@ -6,4 +6,5 @@ struct BuffIconVo {
   int32_t icon = 0;
   int32_t turns = 0;
   BuffIconVo(int32_t icon, int32_t turns) : icon(icon), turns(turns) {}
+  bool operator==(const BuffIconVo&) const = default;
 };

@@ -16,4 +16,9 @@ void SettingModel::SellChange(int32_t color) {
   event_update.Invoke();
 }
 
+void SettingModel::SpeedChange(bool value) {
+  is_speed = value ? 1 : 0;
+  engine::Preferences::SetInt("speed", is_speed);
+}
+
 void SettingModel::Init() { SoundChange(engine::Preferences::GetInt("SoundPlay", 1) > 0); }

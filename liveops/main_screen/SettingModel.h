@@ -26,4 +26,7 @@ class SettingModel : public Singleton<SettingModel> {
   });
   // Sets the dismantling threshold (negative switches the dismantling off); raises event_update.
   static void SellChange(int32_t color);
+  // The battle speed-up switch: is_speed 1 or 0, also kept in the preference "speed" (written
+  // only).
+  static void SpeedChange(bool value);
 };

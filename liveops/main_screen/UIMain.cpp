@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "combat/challenges/AdventureManager.h"
 #include "combat/drops/DropModel.h"
 #include "combat/idle/GuajiManager.h"
 #include "framework/core/TimerModel.h"
@@ -18,6 +19,7 @@
 #include "growth/hero/HeroModel.h"
 #include "growth/hero/ReinModel.h"
 #include "growth/hero/StatusModel.h"
+#include "liveops/tasks/TaskManager.h"
 
 REGISTER_COMPONENT(UIMain);
 
@@ -45,6 +47,8 @@ void UIMain::Bind(engine::Binder& b) {
   b.Bind("buffBtn", buffBtn);
   b.Bind("forgeBtn", forgeBtn);
   b.Bind("heroBtn", heroBtn);
+  b.Bind("taskBtn", taskBtn);
+  b.Bind("adventureBtn", adventureBtn);
 }
 
 void UIMain::Awake() {
@@ -55,6 +59,8 @@ void UIMain::Awake() {
   buffBtn->onClick.AddListener([this] { OnClick_Buff(); });
   forgeBtn->onClick.AddListener([this] { OnClick_Forge(); });
   heroBtn->onClick.AddListener([this] { OnClick_Hero(); });
+  taskBtn->onClick.AddListener([this] { OnClick_Task(); });
+  adventureBtn->onClick.AddListener([this] { OnClick_Adventure(); });
 }
 
 void UIMain::OnEnable() {
@@ -148,4 +154,14 @@ void UIMain::OnClick_Forge() {
 void UIMain::OnClick_Hero() {
   OpenSound();
   HeroManager::Ist().OpenHeroPanel(1);
+}
+
+void UIMain::OnClick_Task() {
+  OpenSound();
+  TaskManager::Ist().OpenTaskWindow();
+}
+
+void UIMain::OnClick_Adventure() {
+  OpenSound();
+  AdventureManager::Ist().OpenAdventurePanel(1);
 }

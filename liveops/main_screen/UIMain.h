@@ -27,6 +27,8 @@ class UIMain : public engine::Behaviour, public engine::Bindable {
   engine::Button* buffBtn = nullptr;
   engine::Button* forgeBtn = nullptr;
   engine::Button* heroBtn = nullptr;
+  engine::Button* taskBtn = nullptr;
+  engine::Button* adventureBtn = nullptr;
   CellList<MixItem> cellList{ResourceType::Root, kMixItemTemplate};
 
   void Bind(engine::Binder& b) override;
@@ -50,4 +52,6 @@ class UIMain : public engine::Behaviour, public engine::Bindable {
   void OnClick_Buff();
   void OnClick_Forge();
   void OnClick_Hero();
+  void OnClick_Task();
+  void OnClick_Adventure();
 };

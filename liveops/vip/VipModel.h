@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/ResetHooks.h"
+#include "framework/core/JXEventType.h"
 #include "framework/core/Singleton.h"
 
 // VIP state.
@@ -12,7 +13,11 @@ class VipModel : public Singleton<VipModel> {
   bool on = false;  // the advert-free card
   int32_t advnum = 0;  // today's advert count, as the server counts it
   static inline float vip_exp_rate = 0;  // the VIP level's experience bonus, as a fraction
-  static inline const bool resetHooked_ = engine::ResetHooks::Add([] { vip_exp_rate = 0; });  // between tests
+  static inline JXEventType<> event_update;  // the VIP state changed
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] {  // between tests
+    vip_exp_rate = 0;
+    event_update.Clear();
+  });
   int32_t boss_num = 0;  // VIP boss attempts left today
   // Adverts are paid at once without being shown.
   bool SkipAd() const { return on || advnum > 19; }

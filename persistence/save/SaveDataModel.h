@@ -23,6 +23,7 @@ class MapVo;
 class MysteryVo;
 class ReinEquipVo;
 class SkillVo;
+class TaskVo;
 class TalentVo;
 struct ServerVo;
 
@@ -226,6 +227,12 @@ class SaveDataModel : public Singleton<SaveDataModel> {
   static void ParseList(JsonWriter& w, const std::vector<std::shared_ptr<ReinEquipVo>>& list);
   static std::shared_ptr<ReinEquipVo> ParseReinEquipVo(const JsonValue& v);
   static std::vector<std::shared_ptr<ReinEquipVo>> ParseReinEquipList(const JsonValue& v);
+  // Task records: "id" and "num" (progress within 32 bits); null for no record, a list null
+  // when empty. A record read with progress 0 is seeded anew from the game state.
+  static void ParseVo(JsonWriter& w, const std::shared_ptr<TaskVo>& vo);
+  static void ParseList(JsonWriter& w, const std::vector<std::shared_ptr<TaskVo>>& list);
+  static std::shared_ptr<TaskVo> ParseTaskVo(const JsonValue& v);
+  static std::vector<std::shared_ptr<TaskVo>> ParseTaskList(const JsonValue& v);
 
  private:
   friend class Singleton<SaveDataModel>;

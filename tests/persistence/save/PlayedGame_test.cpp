@@ -19,6 +19,7 @@
 #include "growth/forge/ForgeManager.h"
 #include "growth/forge/ForgeModel.h"
 #include "growth/hero/HeroModel.h"
+#include "liveops/tasks/TaskModel.h"
 #include "persistence/save/SaveDataModel.h"
 #include "tests/persistence/save/SaveCheck.h"
 #include "tests/persistence/save/SaveFixture.h"
@@ -90,6 +91,8 @@ class PlayedGameTest : public NewGameTest {
     GoodsVoList bag = GoodsModel::Ist().list;
     std::stable_sort(bag.begin(), bag.end(), [](const auto& x, const auto& y) { return x->id < y->id; });
     GoodsModel::Ist().SetData(bag);
+    // The task lists as a load gives them back: sorted by the state they reached.
+    TaskModel::event_updateList.Invoke();
   }
 
   // Everything the game would hold in a fresh process before the load.

@@ -19,7 +19,7 @@ using savecheck::Placeholder;
 TEST_F(RecordReadTest, SkillsAndTalentsLoadBackEqual) {
   HeroModel::Ist().data = std::make_shared<HeroVo>(60);
   SkillModel::Ist().NewGameSkill();
-  SkillList& skills = HeroModel::Ist().data->skills;
+  const SkillList skills = HeroModel::Ist().data->skills;  // kept past the hero it came from
   ASSERT_GE(skills.size(), 3u);
   for (auto [index, lv] : {std::pair{0, 37}, std::pair{2, 100}}) {
     skills[index]->lv = lv;

@@ -1,0 +1,452 @@
+#include "combat/team_battle/DungeonBattleModel.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "combat/fight/FightFormula.h"
+#include "combat/fight/FightMath.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "growth/hero/FloatRound.h"
+#include "growth/hero/HeroVo.h"
+#include "growth/skills/SkillVo.h"
+#include "growth/talents/TalentModel.h"
+#include "growth/talents/TalentVo.h"
+
+namespace {
+
+constexpr int32_t M = BasePro::M;
+
+// Integers as LEB128 varints; signed ones zigzagged first, so small values of either sign take
+// one byte. A record is written into a small buffer first (at most 10 bytes a value).
+uint8_t* PutU(uint8_t* out, uint64_t v) {
+  while (v >= 0x80) {
+    *out++ = static_cast<uint8_t>(v | 0x80);
+    v >>= 7;
+  }
+  *out++ = static_cast<uint8_t>(v);
+  return out;
+}
+uint8_t* PutS(uint8_t* out, int64_t v) {
+  return PutU(out, (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63));
+}
+uint64_t GetU(const uint8_t*& p) {
+  uint64_t v = 0;
+  for (int shift = 0;; shift += 7) {
+    const uint8_t b = *p++;
+    v |= static_cast<uint64_t>(b & 0x7F) << shift;
+    if (!(b & 0x80)) return v;
+  }
+}
+int64_t GetS(const uint8_t*& p) {
+  const uint64_t u = GetU(p);
+  return static_cast<int64_t>((u >> 1) ^ (~(u & 1) + 1));
+}
+
+std::array<int32_t, 11> StatusOf(const BRtarg& r) {
+  return {r.silent, r.frozen, r.palsy, r.confusion, r.sleep, r.weak, r.seal, r.curse, r.poison, r.blind, r.cripple};
+}
+void SetStatus(BRtarg& r, const std::array<int32_t, 11>& s) {
+  r.silent = s[0];
+  r.frozen = s[1];
+  r.palsy = s[2];
+  r.confusion = s[3];
+  r.sleep = s[4];
+  r.weak = s[5];
+  r.seal = s[6];
+  r.curse = s[7];
+  r.poison = s[8];
+  r.blind = s[9];
+  r.cripple = s[10];
+}
+
+// hp / mhp as a 32-bit float; without a maximum the quotient's infinity (or NaN for 0 / 0), as
+// the division would give.
+float Share(const BattleUnit& u) {
+  if (u.mhp == 0) {
+    if (u.hp == 0) return std::numeric_limits<float>::quiet_NaN();
+    return u.hp > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+  }
+  return static_cast<float>(u.hp) / static_cast<float>(u.mhp);
+}
+
+bool Lower(const BattleUnit& a, const BattleUnit& best) { return Share(a) < Share(best); }
+
+}  // namespace
+
+// ---- The report store -------------------------------------------------------------------
+
+uint32_t BattleReports::FighterOf(const BRtarg& r) {
+  for (size_t i = 0; i < fighters_.size(); ++i) {
+    const Fighter& f = fighters_[i];
+    if (f.index == r.index && f.team_group == r.team_group && f.name == r.name) return static_cast<uint32_t>(i);
+  }
+  fighters_.push_back({r.index, r.name, r.team_group});
+  return static_cast<uint32_t>(fighters_.size() - 1);
+}
+
+void BattleReports::Put(const BRtarg& r) {
+  const uint32_t f = FighterOf(r);
+  // The fighter's state is shared with its previous record while its buffs do not change.
+  State s{r.hp_lim, StatusOf(r), r.buffs, r.revive};
+  uint32_t& last = fighters_[f].lastState;
+  if (last == UINT32_MAX || !(states_[last] == s)) {
+    states_.push_back(std::move(s));
+    last = static_cast<uint32_t>(states_.size() - 1);
+  }
+  uint8_t buf[12 * 10];
+  uint8_t* p = buf;
+  p = PutU(p, f);
+  p = PutU(p, last);
+  *p++ = static_cast<uint8_t>((r.isCirt ? 1 : 0) | (r.isMiss ? 2 : 0));
+  p = PutS(p, static_cast<int32_t>(r.type));
+  p = PutS(p, r.skillid);
+  p = PutS(p, r.new_buff_icon);
+  p = PutS(p, r.hp1);
+  p = PutS(p, r.hp2);
+  p = PutS(p, r.hurt);
+  p = PutS(p, r.recovery);
+  p = PutS(p, r.poison_hurt);
+  bytes_.insert(bytes_.end(), buf, p);
+}
+
+void BattleReports::Get(const uint8_t*& p, BRtarg& r) const {
+  const Fighter& f = fighters_[GetU(p)];
+  const State& s = states_[GetU(p)];
+  r.index = f.index;
+  r.name = f.name;
+  r.team_group = f.team_group;
+  r.hp_lim = s.hp_lim;
+  SetStatus(r, s.status);
+  r.buffs = s.buffs;
+  r.revive = s.revive;
+  const uint8_t flags = *p++;
+  r.isCirt = flags & 1;
+  r.isMiss = flags & 2;
+  r.type = static_cast<DAMAGE_TYPE>(GetS(p));
+  r.skillid = static_cast<int32_t>(GetS(p));
+  r.new_buff_icon = static_cast<int32_t>(GetS(p));
+  r.hp1 = GetS(p);
+  r.hp2 = GetS(p);
+  r.hurt = GetS(p);
+  r.recovery = GetS(p);
+  r.poison_hurt = GetS(p);
+}
+
+void BattleReports::Add(const BattleReport& report) {
+  starts_.push_back(static_cast<uint32_t>(bytes_.size()));
+  uint8_t buf[20];
+  uint8_t* p = PutS(buf, report.turns);
+  p = PutU(p, report.targets.size());
+  bytes_.insert(bytes_.end(), buf, p);
+  Put(report.attacker);
+  for (const BRtarg& t : report.targets) Put(t);
+}
+
+BattleReport BattleReports::operator[](size_t i) const {
+  BattleReport out;
+  const uint8_t* p = bytes_.data() + starts_.at(i);
+  out.turns = static_cast<int32_t>(GetS(p));
+  out.targets.resize(GetU(p));
+  Get(p, out.attacker);
+  for (BRtarg& t : out.targets) Get(p, t);
+  return out;
+}
+
+size_t BattleReports::Bytes() const {
+  size_t n = bytes_.capacity() + starts_.capacity() * sizeof(uint32_t) + fighters_.capacity() * sizeof(Fighter) +
+             states_.capacity() * sizeof(State);
+  for (const State& s : states_) n += s.buffs.capacity() * sizeof(BuffIconVo);
+  return n;
+}
+
+// ---- Fighters -------------------------------------------------------------------------------
+
+std::shared_ptr<BattleUnit> DungeonBattleModel::InitHeroData(const std::shared_ptr<HeroVo>& hero, int32_t index,
+                                                             int32_t pos) {
+  if (!hero) return nullptr;
+  auto u = std::make_shared<BattleUnit>();
+  u->index = index;
+  u->AddValue(*hero);
+  u->basicAtt.AddValue(*hero);
+  u->kind = 1;
+  u->level = hero->level;
+  u->res_cd = 0;
+  u->skills = hero->skills;
+  const TalentModel& talents = TalentModel::Ist();
+  u->talents = talents.common;
+  u->talents.insert(u->talents.end(), talents.effect.begin(), talents.effect.end());
+  u->Calculate();
+  u->team_group = TEAM_TYPE::TEAM_A;
+  u->hp = u->mhp > 0 ? u->mhp : 1;
+  u->name = hero->name;
+  u->pos = pos;
+  u->teamPos = hero->teamPos;
+  u->Event_HpChange.Add([hero](int64_t hp) { hero->SetHp(hp); });
+  return u;
+}
+
+std::shared_ptr<BattleUnit> DungeonBattleModel::InitMonsterData(const std::shared_ptr<MonVo>& mvo, int32_t index,
+                                                                int32_t pos) {
+  if (!mvo) return nullptr;
+  auto u = std::make_shared<BattleUnit>();
+  u->id = mvo->id;
+  u->index = index;
+  if (mvo->basic) {
+    u->type = mvo->basic->type;
+    u->exp = mvo->basic->exp;
+    u->name = mvo->basic->name;
+  }
+  u->AddValue(*mvo);
+  u->basicAtt.AddValue(*mvo);
+  u->Calculate();
+  u->team_group = TEAM_TYPE::TEAM_B;
+  u->hp = u->mhp;
+  u->pos = pos;
+  return u;
+}
+
+std::shared_ptr<UnitList> DungeonBattleModel::InitBattleData(std::span<const std::shared_ptr<HeroVo>> heroList,
+                                                             std::span<const std::shared_ptr<MonVo>> monsterList) {
+  auto list = std::make_shared<UnitList>();
+  const int32_t h = static_cast<int32_t>(std::min<size_t>(heroList.size(), TEAM_MEMBER_MAXNUM));
+  for (int32_t i = 0; i < h; ++i)
+    if (auto u = InitHeroData(heroList[static_cast<size_t>(i)], i, 2 - i)) list->push_back(std::move(u));
+  if (list->empty()) return nullptr;
+  const int32_t m = static_cast<int32_t>(std::min<size_t>(monsterList.size(), TEAM_MEMBER_MAXNUM));
+  for (int32_t j = 0; j < m; ++j) {
+    if (auto u = InitMonsterData(monsterList[static_cast<size_t>(j)], h + j, j + 3)) {
+      u->teamPos = j;
+      list->push_back(std::move(u));
+    }
+  }
+  return list;
+}
+
+// ---- The battle -----------------------------------------------------------------------------
+
+void DungeonBattleModel::BeginFight(std::shared_ptr<UnitList> list, std::optional<std::vector<float>> randList) {
+  randomList = RandomList(std::move(randList));
+  unitList = list ? std::move(list) : std::make_shared<UnitList>();
+  reports = std::make_shared<BattleReports>();
+  turns = 0;
+  while (!BattleTurn()) {
+    if (turns >= MAX_TRUNS) {
+      battleResult = BATTLE_RESULT::overtime;
+      engine::Log::Debug("超时，战斗失败！");
+      break;
+    }
+  }
+  for (const auto& u : *unitList)
+    if (u) u->EndBattle();
+}
+
+bool DungeonBattleModel::BattleTurn() {
+  ++turns;
+  UnitList& units = *unitList;
+  const auto byPower = [](const std::shared_ptr<BattleUnit>& a, const std::shared_ptr<BattleUnit>& b) {
+    return a->power > b->power;
+  };
+  // A list already in order stays as it is; stable_sort would leave it so too, at a cost.
+  if (!std::is_sorted(units.begin(), units.end(), byPower)) std::stable_sort(units.begin(), units.end(), byPower);
+  for (const auto& u : units) {
+    if (u->hp > 0) reports->Add(Fight(*u));
+    if (BattleJudge()) return true;
+  }
+  return false;
+}
+
+int64_t DungeonBattleModel::RegenStep(const BattleUnit& u) {
+  if (u.hp_res <= 0) return 0;
+  const float f = u.curse > 0 ? 0.5f : 1.0f;
+  // At most 429,496,729 × 1.0: within 64 bits.
+  int64_t step = static_cast<int64_t>(static_cast<float>(u.hp_res / 5) * f);
+  if (fightmath::Add(u.hp, step) > u.mhp) step = fightmath::Sub(u.mhp, u.hp);
+  return step;
+}
+
+int32_t DungeonBattleModel::PoisonStep(const BattleUnit& u) { return RoundToInt32(static_cast<float>(u.mhp) * 0.05f); }
+
+void DungeonBattleModel::ToBRtarg(const BattleUnit& u, BRtarg& r) {
+  r.index = u.index;
+  r.name = u.name;
+  r.team_group = u.team_group;
+  r.skillid = 0;
+  r.buffs.clear();
+  r.new_buff_icon = 0;
+  r.hp1 = r.hp2 = u.hp;
+  r.hp_lim = u.mhp;
+  r.type = DAMAGE_TYPE{};
+  r.hurt = 0;
+  r.isCirt = r.isMiss = false;
+  r.recovery = r.poison_hurt = 0;
+  r.revive = 0;
+  StateToBRtarg(u, r);
+}
+
+BRtarg DungeonBattleModel::ToBRtarg(const BattleUnit& u) {
+  BRtarg r;
+  ToBRtarg(u, r);
+  return r;
+}
+
+void DungeonBattleModel::StateToBRtarg(const BattleUnit& u, BRtarg& r) {
+  r.silent = u.silent;
+  r.frozen = u.frozen;
+  r.palsy = u.palsy;
+  r.confusion = u.confusion;
+  r.sleep = u.sleep;
+  r.weak = u.weak;
+  r.seal = u.seal;
+  r.curse = u.curse;
+  r.poison = u.poison;
+  r.blind = u.blind;
+  r.cripple = u.cripple;
+}
+
+void DungeonBattleModel::Turn_end(BattleUnit& u) {
+  u.bufflist.BuffTurn();
+  u.Calculate();
+}
+
+const BattleReport& DungeonBattleModel::Fight(BattleUnit& u) {
+  BattleReport& rep = report_;
+  rep.turns = turns;
+  BRtarg& a = rep.attacker;
+  ToBRtarg(u, a);
+  // The records of the last action keep their buffers for this one.
+  size_t used = 0;
+  // 1. Regeneration.
+  if (u.hp_res > 0) {
+    const int64_t step = RegenStep(u);
+    u.hp = fightmath::Add(u.hp, step);
+    a.recovery = fightmath::Add(a.recovery, step);
+  }
+  // 2. Poison.
+  if (u.poison > 0) {
+    const int32_t p = PoisonStep(u);
+    u.hp = fightmath::Sub(u.hp, p);
+    a.poison_hurt = p;
+    if (u.hp <= 0) Die(u);
+  }
+  // 3. Unable to act.
+  if (!(u.frozen > 0 || u.palsy > 0 || u.sleep > 0 || u.hp <= 0)) {
+    // 4. Skill and talent.
+    const std::shared_ptr<SkillVo> skill = u.silent > 0 ? nullptr : u.DrawSkill();
+    a.skillid = skill ? skill->id : 0;
+    const std::shared_ptr<TalentVo> talent = u.DrawTalent();
+    // 5. Targets.
+    const std::vector<BattleUnit*>& targets =
+        SelectTarget(u.confusion > 0 ? TARGET_TYPE::rand : TARGET_TYPE::enemyRand, u);
+    // 6. Each target.
+    for (BattleUnit* tp : targets) {
+      BattleUnit& t = *tp;
+      if (rep.targets.size() <= used) rep.targets.emplace_back();
+      BRtarg& r = rep.targets[used++];
+      ToBRtarg(t, r);
+      // 6.1 The talent's buff, on a miss as well.
+      if (talent && talent->id > 0 && talent->basic && talent->basic->type == 1) {
+        t.bufflist.AddBuff(talent);
+        t.Calculate();
+        StateToBRtarg(t, r);
+        r.new_buff_icon = talent->basic->icon;
+      }
+      // 6.2 Regeneration of the target.
+      if (t.hp_res > 0) {
+        const int64_t step = RegenStep(t);
+        t.hp = fightmath::Add(t.hp, step);
+        r.recovery = fightmath::Add(r.recovery, step);
+        r.hp2 = t.hp;
+      }
+      // 6.3 to 6.5 The hit roll, then the damage or the miss.
+      const int32_t r1 = engine::Random::Range(0, M);
+      if (fightformula::Hits(fightformula::HitChance(u, t), r1)) {
+        const int32_t r2 = engine::Random::Range(0, M);
+        const fightformula::Hit hit = fightformula::Damage(u, t, skill.get(), r2);
+        r.isCirt = hit.crit;
+        t.hp = fightmath::Sub(t.hp, hit.damage);
+        if (t.hp <= 0) Die(t);
+        r.hurt = hit.damage;
+        r.hp2 = t.hp;
+      } else {
+        r.isMiss = true;
+        r.hp_lim = t.mhp;
+        r.hp2 = t.hp;
+      }
+      // 6.6
+      t.bufflist.DelSleep();
+      t.Calculate();
+      StateToBRtarg(t, r);
+      r.type = DAMAGE_TYPE::p;
+      a.type = DAMAGE_TYPE::p;
+      r.buffs = t.bufflist.BuffIcons();
+    }
+  }
+  rep.targets.resize(used);
+  // 7. Turn end.
+  Turn_end(u);
+  a.hp_lim = u.mhp;
+  a.hp2 = u.hp;
+  a.buffs = u.bufflist.BuffIcons();
+  return rep;
+}
+
+const std::vector<BattleUnit*>& DungeonBattleModel::SelectTarget(TARGET_TYPE type, const BattleUnit& u) {
+  picks_.clear();
+  // The side a pick is made from: 0 all living fighters, 1 u's side (u among them), 2 the other.
+  int side = 2;
+  switch (type) {
+    case TARGET_TYPE::self: picks_.push_back(const_cast<BattleUnit*>(&u)); return picks_;
+    case TARGET_TYPE::teamRand:
+    case TARGET_TYPE::teamLowest:
+    case TARGET_TYPE::teamAll: side = 1; break;
+    case TARGET_TYPE::rand: side = 0; break;
+    default: break;
+  }
+  const auto in = [&](const BattleUnit& x) {
+    return x.hp > 0 && (side == 0 || (x.team_group == u.team_group) == (side == 1));
+  };
+  const UnitList& units = *unitList;
+  if (type == TARGET_TYPE::teamAll || type == TARGET_TYPE::enemyAll) {
+    for (const auto& x : units)
+      if (in(*x)) picks_.push_back(x.get());
+  } else if (type == TARGET_TYPE::teamLowest || type == TARGET_TYPE::enemyLowest) {
+    BattleUnit* best = nullptr;
+    for (const auto& x : units)
+      if (in(*x) && (!best || Lower(*x, *best))) best = x.get();
+    if (best) picks_.push_back(best);
+  } else {
+    // One at a drawn place among those of the side, in list order.
+    int32_t count = 0;
+    for (const auto& x : units)
+      if (in(*x)) ++count;
+    if (count == 0) return picks_;
+    int32_t k = std::clamp<int32_t>(randomList.Range(0, count), 0, count - 1);
+    for (const auto& x : units) {
+      if (!in(*x)) continue;
+      if (k-- == 0) {
+        picks_.push_back(x.get());
+        break;
+      }
+    }
+  }
+  return picks_;
+}
+
+bool DungeonBattleModel::BattleJudge() {
+  int32_t a = 0, b = 0;
+  for (const auto& u : *unitList) {
+    if (u->hp <= 0) continue;
+    if (u->team_group == TEAM_TYPE::TEAM_A) ++a;
+    else ++b;
+  }
+  if (a > 0 && b > 0) return false;
+  if (a == 0) {
+    battleResult = BATTLE_RESULT::b_win;
+    engine::Log::Debug("B队怪物胜利");
+  } else {
+    battleResult = BATTLE_RESULT::a_win;
+    engine::Log::Debug("A队玩家胜利");
+  }
+  return true;
+}

@@ -1,0 +1,162 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "combat/fight/BattleUnit.h"
+#include "combat/fight/MonVo.h"
+#include "combat/fight/RandomList.h"
+#include "combat/team_battle/TeamType.h"
+#include "combat/views/BuffIconVo.h"
+#include "framework/core/Singleton.h"
+
+class HeroVo;
+
+// The outcome of a team battle. The battle itself ends in a_win, b_win or overtime; the result
+// panel counts a_win and box as a win.
+enum class BATTLE_RESULT : int32_t { dogfall = 0, a_win = 1, b_win = 2, overtime = 3, box = 4 };
+// Whom an action aims at.
+enum class TARGET_TYPE : int32_t {
+  self = 1,
+  teamRand = 2,
+  teamLowest = 3,
+  teamAll = 4,
+  enemyFront = 5,
+  enemyRand = 6,
+  enemyLast = 7,
+  enemyAll = 8,
+  enemyLowest = 9,
+  rand = 10,
+  teamFront = 11,
+};
+// The kind of damage of a report record; 0 when the record has none.
+enum class DAMAGE_TYPE : int32_t { p = 1, m = 2, o = 3 };
+
+// One fighter's part in an action.
+struct BRtarg {
+  int32_t index = 0;  // the fighter's slot: its figure in the playback
+  std::string name;
+  TEAM_TYPE team_group{};
+  int32_t skillid = 0;  // attacker: the skill used; 0 for a plain attack or no action
+  std::vector<BuffIconVo> buffs;  // buff markers after the action
+  int32_t new_buff_icon = 0;  // target: the icon of the buff the attacker's talent put on it
+  int64_t hp1 = 0;  // attacker: at the start of the action; target: before its own handling
+  int64_t hp2 = 0;  // after the action
+  int64_t hp_lim = 0;
+  DAMAGE_TYPE type{};
+  int64_t hurt = 0;  // target: damage taken
+  bool isCirt = false;
+  bool isMiss = false;
+  int64_t recovery = 0;  // regenerated in this action
+  int64_t poison_hurt = 0;  // attacker: poison taken at the start of its action
+  int32_t revive = 0;
+  // Status counters: the attacker's at the start of its action, a target's after its handling.
+  int32_t silent = 0, frozen = 0, palsy = 0, confusion = 0, sleep = 0, weak = 0, seal = 0, curse = 0, poison = 0,
+          blind = 0, cripple = 0;
+
+  bool operator==(const BRtarg&) const = default;
+};
+
+// One action: its turn, the actor and one record per target (none when the actor did not act).
+struct BattleReport {
+  int32_t turns = 0;
+  BRtarg attacker;
+  std::vector<BRtarg> targets;
+
+  bool operator==(const BattleReport&) const = default;
+};
+
+// The reports of one battle, in the order of the actions, kept compact: a battle of 9,999 turns
+// holds tens of thousands of them. A report is rebuilt whole when it is read by its index.
+class BattleReports {
+ public:
+  void Add(const BattleReport& report);
+  size_t size() const { return starts_.size(); }
+  bool empty() const { return starts_.empty(); }
+  BattleReport operator[](size_t i) const;
+  BattleReport back() const { return (*this)[size() - 1]; }
+  // Bytes held by the store.
+  size_t Bytes() const;
+
+ private:
+  struct Fighter {
+    int32_t index = 0;
+    std::string name;
+    TEAM_TYPE team_group{};
+    uint32_t lastState = UINT32_MAX;
+  };
+  // What changes only when a fighter's buffs do.
+  struct State {
+    int64_t hp_lim = 0;
+    std::array<int32_t, 11> status{};
+    std::vector<BuffIconVo> buffs;
+    int32_t revive = 0;
+    bool operator==(const State&) const = default;
+  };
+  uint32_t FighterOf(const BRtarg& r);
+  void Put(const BRtarg& r);
+  void Get(const uint8_t*& p, BRtarg& r) const;
+
+  std::vector<uint8_t> bytes_;
+  std::vector<uint32_t> starts_;
+  std::vector<Fighter> fighters_;
+  std::vector<State> states_;
+};
+
+using UnitList = std::vector<std::shared_ptr<BattleUnit>>;
+
+// The team battle: up to three heroes against up to three monsters in turns, computed at once
+// into reports for the playback.
+class DungeonBattleModel : public Singleton<DungeonBattleModel> {
+ public:
+  static constexpr int32_t MAX_TRUNS = 9999;  // the last turn
+  static constexpr int32_t TEAM_MEMBER_MAXNUM = 3;
+  static constexpr float CRIT_BASE_HURT = 2.0f;
+
+  int32_t turns = 0;
+  std::shared_ptr<UnitList> unitList;  // the fighters in acting order
+  std::shared_ptr<BattleReports> reports;
+  BATTLE_RESULT battleResult = BATTLE_RESULT::dogfall;
+  RandomList randomList;  // the target picks
+
+  // The heroes of the slots (an empty slot keeps its index and place), then up to three
+  // monsters; none without a hero.
+  static std::shared_ptr<UnitList> InitBattleData(std::span<const std::shared_ptr<HeroVo>> heroList,
+                                                  std::span<const std::shared_ptr<MonVo>> monsterList);
+  static std::shared_ptr<BattleUnit> InitHeroData(const std::shared_ptr<HeroVo>& hero, int32_t index, int32_t pos);
+  static std::shared_ptr<BattleUnit> InitMonsterData(const std::shared_ptr<MonVo>& mvo, int32_t index, int32_t pos);
+  // The whole battle, at most MAX_TRUNS turns; then every fighter's EndBattle.
+  void BeginFight(std::shared_ptr<UnitList> list, std::optional<std::vector<float>> randList = std::nullopt);
+  const std::shared_ptr<BattleReports>& GetReport() const { return reports; }
+  BATTLE_RESULT GetBattleResult() const { return battleResult; }
+
+  // One turn; true when the battle was decided in it.
+  bool BattleTurn();
+  // One action of u. The report stays valid until the next action.
+  const BattleReport& Fight(BattleUnit& u);
+  // The living fighters an action of u aims at, in list order; valid until the next pick.
+  const std::vector<BattleUnit*>& SelectTarget(TARGET_TYPE type, const BattleUnit& u);
+  // Whether the battle is decided; sets the result when it is.
+  bool BattleJudge();
+  static BRtarg ToBRtarg(const BattleUnit& u);
+  static void StateToBRtarg(const BattleUnit& u, BRtarg& r);
+  static void Die(BattleUnit& u) { u.hp = 0; }
+  static void Turn_end(BattleUnit& u);
+  // A regeneration step of the team battle: hp_res / 5, halved under a curse, at most what
+  // brings hp to mhp.
+  static int64_t RegenStep(const BattleUnit& u);
+  // Poison's toll: 5 % of the maximum, rounded, within 32 bits.
+  static int32_t PoisonStep(const BattleUnit& u);
+
+ private:
+  friend class Singleton<DungeonBattleModel>;
+  DungeonBattleModel() = default;
+  static void ToBRtarg(const BattleUnit& u, BRtarg& r);
+  BattleReport report_;
+  std::vector<BattleUnit*> picks_;
+};

@@ -1,0 +1,54 @@
+#pragma once
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include "engine/Random.h"
+
+// Weighted draws over a list of entries. The weights are summed in 64 bits, so no sum of 32-bit
+// weights can wrap; a zero or negative total draws nothing and picks nothing.
+namespace weighted {
+
+// Which entry a roll selects: the first whose running sum of weights is at least the roll, or
+// the first whose running sum is above it.
+enum class Rule { AtLeast, Above };
+
+template <class List, class Weight>
+int64_t Total(const List& entries, Weight weight) {
+  int64_t total = 0;
+  for (const auto& e : entries) total += static_cast<int64_t>(weight(e));
+  return total;
+}
+
+// The index of the entry that the roll selects by the rule; none when no running sum qualifies.
+template <class List, class Weight>
+std::optional<size_t> PickIndex(const List& entries, Weight weight, int64_t roll, Rule rule) {
+  int64_t sum = 0;
+  size_t i = 0;
+  for (const auto& e : entries) {
+    sum += static_cast<int64_t>(weight(e));
+    if (rule == Rule::AtLeast ? sum >= roll : sum > roll) return i;
+    ++i;
+  }
+  return std::nullopt;
+}
+
+// A roll in [0, total) from the game's random source (a total beyond 32 bits is cut at the
+// 32-bit limit); none, and nothing drawn, for a total of 0 or less.
+inline std::optional<int64_t> Roll(int64_t total) {
+  if (total <= 0) return std::nullopt;
+  const int64_t hi = std::min<int64_t>(total, std::numeric_limits<int32_t>::max());
+  return engine::Random::Range(0, static_cast<int32_t>(hi));
+}
+
+// Draws a roll over the total weight and picks by the rule; none for a zero or negative total.
+template <class List, class Weight>
+std::optional<size_t> Pick(const List& entries, Weight weight, Rule rule) {
+  const std::optional<int64_t> roll = Roll(Total(entries, weight));
+  if (!roll) return std::nullopt;
+  return PickIndex(entries, weight, *roll, rule);
+}
+
+}  // namespace weighted
