@@ -2,11 +2,11 @@
 #include <memory>
 
 #include "engine/Describable.h"
-#include "engine/ResetHooks.h"
 #include "engine/Template.h"
 #include "engine/Widgets.h"
 #include "framework/core/JXEventType.h"
 #include "framework/ui/CellList.h"
+#include "framework/ui/SelectList.h"
 #include "growth/equipment/EquipModel.h"
 #include "growth/equipment/EquipVo.h"
 
@@ -35,31 +35,9 @@ class SelectEquipItem : public PooledCell, public engine::Describable {
   void OnDestroy() override;
 };
 
-// The window that offers candidate items for a slot, on the window layer. A choice raises
-// Event_OnSelectData with the item and closes the window unless a handler opened it again;
-// hiding the window clears the event, so a handler lives for one opening.
-class SelectEquipList : public engine::Behaviour, public engine::Bindable {
+// The window that offers candidate items for a slot (SelectList).
+class SelectEquipList : public SelectList<SelectEquipList, SelectEquipItem, EquipVo> {
  public:
-  JXEventType<std::shared_ptr<EquipVo>> Event_OnSelectData;
-  engine::Node* box = nullptr;  // cell container
-  engine::Button* closeBtn = nullptr;  // may be left out
-  CellList<SelectEquipItem> cellList{ResourceType::Root, kSelectEquipItemTemplate};
-  bool isOpen = false;
-
-  // The one window, made hidden on first use; null when it cannot be made.
-  static SelectEquipList* Ist();
-  static bool Exists() { return ist_ != nullptr; }
-  // Shows the items, the last first; an empty list only shows the toast "没有合适的装备".
-  void OpenView(const EquipVoList& list);
-  void OnItemClick(SelectEquipItem* cell);
-  void Hide();
-
-  void Bind(engine::Binder& b) override;
-  void Awake() override;
-  void OnDisable() override;
-  void OnDestroy() override;
-
- private:
-  static inline SelectEquipList* ist_ = nullptr;
-  static inline const bool resetHooked_ = engine::ResetHooks::Add([] { ist_ = nullptr; });  // between tests
+  static const engine::TemplatePath& WindowTemplate();
+  static const engine::TemplatePath& CellTemplate() { return kSelectEquipItemTemplate; }
 };

@@ -3,10 +3,7 @@
 #include <string>
 
 #include "engine/Template.h"
-#include "framework/core/Main.h"
-#include "framework/core/ResourceManager.h"
 #include "framework/ui/ColorUtil.h"
-#include "framework/ui/MessageModel.h"
 #include "framework/ui/NumberUtil.h"
 #include "growth/mystery/MysteryItem.h"
 
@@ -57,55 +54,4 @@ void SelectMysteryItem::SetIsHide(bool value) {
   PooledCell::SetIsHide(value);
 }
 
-SelectMysteryList* SelectMysteryList::Ist() {
-  if (ist_) return ist_;
-  if (!ResourceManager::Ist().EnsureWindow(ist_, kSelectTemplate, Main::Ist() ? Main::Ist()->winLayer : nullptr))
-    return nullptr;
-  ist_->node()->SetActive(false);
-  return ist_;
-}
-
-void SelectMysteryList::Bind(engine::Binder& b) {
-  b.Bind("box", box);
-  b.Optional("closeBtn", closeBtn);
-}
-
-void SelectMysteryList::Awake() {
-  if (closeBtn) closeBtn->onClick.AddListener([this] { Hide(); });
-}
-
-void SelectMysteryList::OnDisable() { Event_OnSelectData.Clear(); }
-
-void SelectMysteryList::OnDestroy() {
-  cellList.Dispose();
-  if (ist_ == this) ist_ = nullptr;
-}
-
-void SelectMysteryList::OpenView(const MysteryVoList& list) {
-  if (list.empty()) {
-    MessageModel::Show("没有合适的装备");
-    return;
-  }
-  isOpen = true;
-  cellList.Clear();
-  for (auto it = list.rbegin(); it != list.rend(); ++it) {
-    SelectMysteryItem* cell = cellList.CreateItem(box);
-    if (!cell) break;
-    cell->SetData(*it);
-    cell->Event_OnClick.Add(this, &SelectMysteryList::OnItemClick);
-  }
-  if (auto* layout = box->GetComponent<engine::LayoutGroup>()) layout->ForceLayout();
-  node()->SetActive(true);
-  node()->SetAsLastSibling();
-}
-
-void SelectMysteryList::OnItemClick(SelectMysteryItem* cell) {
-  isOpen = false;
-  if (!Event_OnSelectData.Empty()) Event_OnSelectData.Invoke(cell ? cell->GetData() : nullptr);
-  if (!isOpen) Hide();
-}
-
-void SelectMysteryList::Hide() {
-  isOpen = false;
-  node()->SetActive(false);
-}
+const engine::TemplatePath& SelectMysteryList::WindowTemplate() { return kSelectTemplate; }

@@ -117,6 +117,12 @@ TEST_F(MysteryTipTest, TheFrameFitsTheContentShortlyAfterFilling) {
     frames.Step(2);
     EXPECT_EQ(body->TipsContainer->size, (engine::Vec2{550, c.frame})) << c.content;
     EXPECT_EQ(body->TipsContainer->localPosition, (engine::Vec3{0, 50, 0}));
+    // The head keeps to the frame's top and the content starts below it.
+    const Node* head = body->TipsContainer->Find("head");
+    ASSERT_NE(head, nullptr);
+    EXPECT_FLOAT_EQ(head->localPosition.y + head->size.y / 2, c.frame / 2);
+    const Node* content = body->TipsContent->node();
+    EXPECT_FLOAT_EQ(content->localPosition.y + c.content / 2, c.frame / 2 - MysterySubTip::CONTENT_TOP);
   }
 }
 
