@@ -3,14 +3,17 @@
 
 #include "framework/core/Singleton.h"
 
-// The hero's window manager.
-// INTERIM: the hero panel is not built; OpenHeroPanel opens nothing.
+class HeroPanel;
+
+// Opens the hero panel on the menu layer, created on first opening and kept.
 class HeroManager : public BaseManager<HeroManager> {
  public:
+  HeroPanel* heroPanel = nullptr;
+
   // Start-up hook: nothing to do.
   void Init() {}
-  // Opens the hero panel on view index (1 equipment, 2 mystery items).
-  void OpenHeroPanel(int32_t index) {}
+  // Shows the panel in front of its layer on view `index` (1 equipment, 2 mystery items).
+  void OpenHeroPanel(int32_t index);
 
  private:
   friend class Singleton<HeroManager>;

@@ -15,6 +15,7 @@
 #include "framework/ui/SoundBase.h"
 #include "growth/hero/BuffManager.h"
 #include "growth/forge/ForgeManager.h"
+#include "growth/hero/HeroManager.h"
 #include "growth/hero/HeroModel.h"
 #include "growth/hero/ReinModel.h"
 #include "growth/hero/StatusModel.h"
@@ -50,6 +51,7 @@ void UIMain::Bind(engine::Binder& b) {
   b.Bind("dailyBtn", dailyBtn);
   b.Bind("buffBtn", buffBtn);
   b.Bind("forgeBtn", forgeBtn);
+  b.Bind("heroBtn", heroBtn);
   b.Bind("taskBtn", taskBtn);
   b.Bind("adventureBtn", adventureBtn);
   b.Bind("vipBtn", vipBtn);
@@ -66,6 +68,7 @@ void UIMain::Awake() {
   dailyBtn->onClick.AddListener([this] { OnClick_Daily(); });
   buffBtn->onClick.AddListener([this] { OnClick_Buff(); });
   forgeBtn->onClick.AddListener([this] { OnClick_Forge(); });
+  heroBtn->onClick.AddListener([this] { OnClick_Hero(); });
   taskBtn->onClick.AddListener([this] { OnClick_Task(); });
   adventureBtn->onClick.AddListener([this] { OnClick_Adventure(); });
   vipBtn->onClick.AddListener([this] { OnClick_Vip(); });
@@ -163,6 +166,11 @@ void UIMain::OnClick_Buff() {
 void UIMain::OnClick_Forge() {
   OpenSound();
   ForgeManager::Ist().OpenForgePanel();
+}
+
+void UIMain::OnClick_Hero() {
+  OpenSound();
+  HeroManager::Ist().OpenHeroPanel(1);
 }
 
 void UIMain::OnClick_Task() {

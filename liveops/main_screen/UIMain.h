@@ -9,7 +9,7 @@ class Progress;
 
 // The main screen: the wallet line, the hero's level, combat power and experience bar, the
 // experience-boost countdown, the loot bag with its claim button, and the buttons of the bag,
-// the forge and the offline and online-time rewards. Its subscriptions live while it is shown.
+// the hero, the forge and the offline and online-time rewards. Its subscriptions live while it is shown.
 class UIMain : public engine::Behaviour, public engine::Bindable {
  public:
   engine::Text* lvTxt = nullptr;
@@ -26,6 +26,7 @@ class UIMain : public engine::Behaviour, public engine::Bindable {
   engine::Button* dailyBtn = nullptr;
   engine::Button* buffBtn = nullptr;
   engine::Button* forgeBtn = nullptr;
+  engine::Button* heroBtn = nullptr;
   engine::Button* taskBtn = nullptr;
   engine::Button* adventureBtn = nullptr;
   engine::Button* vipBtn = nullptr;
@@ -55,6 +56,7 @@ class UIMain : public engine::Behaviour, public engine::Bindable {
   void OnClick_Daily();
   void OnClick_Buff();
   void OnClick_Forge();
+  void OnClick_Hero();
   void OnClick_Task();
   void OnClick_Adventure();
   void OnClick_Vip();

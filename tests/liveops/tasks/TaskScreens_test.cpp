@@ -14,6 +14,8 @@
 #include "framework/economy/Reward.h"
 #include "framework/ui/ColorUtil.h"
 #include "growth/forge/ForgeManager.h"
+#include "growth/hero/HeroManager.h"
+#include "growth/panels/HeroPanel.h"
 #include "growth/forge/ForgePanel.h"
 #include "growth/skills/SkillManager.h"
 #include "growth/skills/SkillWindow.h"
@@ -224,8 +226,11 @@ TEST_F(TaskWindowTest, TheGuideOpensTheWindowOfItsTarget) {
     EXPECT_EQ(panel->bossView->activeSelf(), bosses) << target;
     EXPECT_EQ(panel->dungeonView->activeSelf(), !bosses) << target;
   }
+  TaskGuideModel::Guide(1, 0);
+  ASSERT_NE(HeroManager::Ist().heroPanel, nullptr);
+  EXPECT_TRUE(HeroManager::Ist().heroPanel->equipView->activeInHierarchy());
   const size_t windows = main->winLayer->childCount() + main->menuLayer->childCount();
-  for (int32_t t : {0, 1, 10, -3}) TaskGuideModel::Guide(t, 0);
+  for (int32_t t : {0, 10, -3}) TaskGuideModel::Guide(t, 0);
   EXPECT_EQ(main->winLayer->childCount() + main->menuLayer->childCount(), windows);
 }
 
