@@ -110,9 +110,9 @@ uint32_t BattleReports::FighterOf(const BRtarg& r) {
 
 bool BattleReports::SameState(const State& s, const BRtarg& r) {
   const auto& st = s.status;
-  return s.hp_lim == r.hp_lim && s.revive == r.revive && st[0] == r.silent && st[1] == r.frozen &&
-         st[2] == r.palsy && st[3] == r.confusion && st[4] == r.sleep && st[5] == r.weak && st[6] == r.seal &&
-         st[7] == r.curse && st[8] == r.poison && st[9] == r.blind && st[10] == r.cripple &&
+  return s.hp_lim == r.hp_lim && s.revive == r.revive && st[0] == r.silent && st[1] == r.frozen && st[2] == r.palsy &&
+         st[3] == r.confusion && st[4] == r.sleep && st[5] == r.weak && st[6] == r.seal && st[7] == r.curse &&
+         st[8] == r.poison && st[9] == r.blind && st[10] == r.cripple &&
          std::equal(s.buffs.begin(), s.buffs.end(), r.buffs.begin(), r.buffs.end());
 }
 

@@ -40,8 +40,8 @@ TEST_F(BattleReportsTest, ManyReportsOfSharedSlotsComeBackWhole) {
     r.turns = i / 4;
     // Slot 1 is held by two fighters of different names and by one of the other side.
     const int32_t who = i % 3;
-    r.attacker = Record(1, who == 0 ? "甲" : "乙", who == 2 ? TEAM_TYPE::TEAM_B : TEAM_TYPE::TEAM_A,
-                        int64_t{1} << (i % 62));
+    r.attacker =
+        Record(1, who == 0 ? "甲" : "乙", who == 2 ? TEAM_TYPE::TEAM_B : TEAM_TYPE::TEAM_A, int64_t{1} << (i % 62));
     r.attacker.poison = i % 5 == 0 ? 1 : 0;  // the state changes back and forth
     if (i % 7 == 0) r.attacker.buffs = {BuffIconVo(i % 11, 2)};
     for (int32_t t = 0; t < i % 4; ++t) {
@@ -74,8 +74,8 @@ uint64_t Digest(const BattleReports& reports) {
     for (int64_t v : {int64_t{r.new_buff_icon}, r.hp1, r.hp2, r.hp_lim, int64_t{static_cast<int32_t>(r.type)}, r.hurt,
                       int64_t{r.isCirt}, int64_t{r.isMiss}, r.recovery, r.poison_hurt, int64_t{r.revive}})
       mix(v);
-    for (int32_t v : {r.silent, r.frozen, r.palsy, r.confusion, r.sleep, r.weak, r.seal, r.curse, r.poison, r.blind,
-                      r.cripple})
+    for (int32_t v :
+         {r.silent, r.frozen, r.palsy, r.confusion, r.sleep, r.weak, r.seal, r.curse, r.poison, r.blind, r.cripple})
       mix(v);
   };
   for (size_t i = 0; i < reports.size(); ++i) {
