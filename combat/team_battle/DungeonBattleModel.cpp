@@ -467,14 +467,15 @@ const std::vector<BattleUnit*>& DungeonBattleModel::SelectTarget(TARGET_TYPE typ
 }
 
 bool DungeonBattleModel::BattleJudge() {
-  int32_t a = 0, b = 0;
+  // Only whether each side has a living fighter matters: stop at the first of each.
+  bool a = false, b = false;
   for (const auto& u : *unitList) {
     if (u->hp <= 0) continue;
-    if (u->team_group == TEAM_TYPE::TEAM_A) ++a;
-    else ++b;
+    if (u->team_group == TEAM_TYPE::TEAM_A) a = true;
+    else b = true;
+    if (a && b) return false;
   }
-  if (a > 0 && b > 0) return false;
-  if (a == 0) {
+  if (!a) {
     battleResult = BATTLE_RESULT::b_win;
     engine::Log::Debug("B队怪物胜利");
   } else {
