@@ -15,12 +15,6 @@ MersenneRandom::MersenneRandom() {
   gen_.seed(seq);
 }
 
-int32_t MersenneRandom::Range(int32_t lo, int32_t hi) {
-  if (hi <= lo) return lo;
-  std::uniform_int_distribution<int64_t> d(lo, static_cast<int64_t>(hi) - 1);
-  return static_cast<int32_t>(d(gen_));
-}
-
 float MersenneRandom::RangeF(float lo, float hi) {
   if (!(hi > lo)) return lo;
   // Closed range: draw an integer step and scale, so that hi itself can come out.
@@ -50,6 +44,8 @@ RandomSource& Random::Source() { return *Holder(); }
 
 void Random::SetSource(std::unique_ptr<RandomSource> src) {
   Holder() = src ? std::move(src) : std::make_unique<MersenneRandom>();
+  RandomSource& now = *Holder();
+  mersenne_ = dynamic_cast<MersenneRandom*>(&now);  // final: exactly the plain generator
 }
 
 std::unique_ptr<RandomSource> Random::NewSeeded(uint64_t seed) {

@@ -16,11 +16,17 @@ class RandomSource {
   virtual double NextDouble();
 };
 
-class MersenneRandom : public RandomSource {
+class MersenneRandom final : public RandomSource {
  public:
   MersenneRandom();  // unseeded: seeded from the device
   explicit MersenneRandom(uint64_t seed) : gen_(seed) {}
-  int32_t Range(int32_t lo, int32_t hi) override;
+  int32_t Range(int32_t lo, int32_t hi) override { return Draw(lo, hi); }
+  // Range without the virtual call, for the hot path of Random::Range.
+  int32_t Draw(int32_t lo, int32_t hi) {
+    if (hi <= lo) return lo;
+    std::uniform_int_distribution<int64_t> d(lo, static_cast<int64_t>(hi) - 1);
+    return static_cast<int32_t>(d(gen_));
+  }
   float RangeF(float lo, float hi) override;
   double NextDouble() override;
 
@@ -33,7 +39,12 @@ class Random {
   static RandomSource& Source();
   // Replaces the game's source (tests inject a seeded or scripted one). Null restores an unseeded one.
   static void SetSource(std::unique_ptr<RandomSource> src);
-  static int32_t Range(int32_t lo, int32_t hi) { return Source().Range(lo, hi); }
+  // Battles draw tens of thousands of integers: the current source is kept at hand, and the
+  // plain generator is called without the virtual dispatch.
+  static int32_t Range(int32_t lo, int32_t hi) {
+    if (mersenne_) return mersenne_->Draw(lo, hi);
+    return Source().Range(lo, hi);
+  }
   static float RangeF(float lo, float hi) { return Source().RangeF(lo, hi); }
 
   // A new generator of its own, started from a seed: the same seed gives the same draws.
@@ -42,6 +53,10 @@ class Random {
   using SeededMaker = std::function<std::unique_ptr<RandomSource>(uint64_t seed)>;
   static std::unique_ptr<RandomSource> NewSeeded(uint64_t seed);
   static void SetSeededMaker(SeededMaker maker);
+
+ private:
+  // The current source when it is exactly a MersenneRandom; null otherwise or before the first use.
+  static inline MersenneRandom* mersenne_ = nullptr;
 };
 
 }  // namespace engine

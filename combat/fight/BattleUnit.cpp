@@ -4,8 +4,10 @@
 #include "engine/Random.h"
 
 void BattleUnit::Calculate() {
-  ResetValue();
-  AddValue(basicAtt);
+  // The same as resetting and adding basicAtt, without the pass over zeros.
+  const int64_t keep = cut_hp;
+  static_cast<BasePro&>(*this) = basicAtt;
+  cut_hp = keep;
   AddValue(bufflist);
 }
 

@@ -30,9 +30,14 @@ void BuffList::BuffTurn() {
 
 std::vector<BuffIconVo> BuffList::BuffIcons() const {
   std::vector<BuffIconVo> icons;
-  icons.reserve(list.size());
-  for (const auto& b : list) icons.emplace_back(b->icon, b->turns);
+  BuffIcons(icons);
   return icons;
+}
+
+void BuffList::BuffIcons(std::vector<BuffIconVo>& out) const {
+  out.clear();
+  out.reserve(list.size());
+  for (const auto& b : list) out.emplace_back(b->icon, b->turns);
 }
 
 void BuffList::DelBuff(int32_t id) {

@@ -25,6 +25,8 @@ class BuffList : public BasePro {
   void BuffTurn();
   // One marker per buff, in list order.
   std::vector<BuffIconVo> BuffIcons() const;
+  // The same markers into out, keeping its buffer.
+  void BuffIcons(std::vector<BuffIconVo>& out) const;
   // Removes every buff of the id, then Calculate.
   void DelBuff(int32_t id);
   // Removes every negative buff, then Calculate.

@@ -43,6 +43,14 @@ int64_t GetS(const uint8_t*& p) {
   return static_cast<int64_t>((u >> 1) ^ (~(u & 1) + 1));
 }
 
+// Names are short: a plain loop is cheaper than a call to memcmp.
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 std::array<int32_t, 11> StatusOf(const BRtarg& r) {
   return {r.silent, r.frozen, r.palsy, r.confusion, r.sleep, r.weak, r.seal, r.curse, r.poison, r.blind, r.cripple};
 }
@@ -77,25 +85,45 @@ bool Lower(const BattleUnit& a, const BattleUnit& best) { return Share(a) < Shar
 // ---- The report store -------------------------------------------------------------------
 
 uint32_t BattleReports::FighterOf(const BRtarg& r) {
-  for (size_t i = 0; i < fighters_.size(); ++i) {
-    const Fighter& f = fighters_[i];
-    if (f.index == r.index && f.team_group == r.team_group && f.name == r.name) return static_cast<uint32_t>(i);
+  const auto same = [&r](const Fighter& f) {
+    return f.index == r.index && f.team_group == r.team_group && SameName(f.name, r.name);
+  };
+  // A slot nearly always holds the same fighter: try it first.
+  const bool slotted = r.index >= 0 && r.index < 64;
+  if (slotted && static_cast<size_t>(r.index) < bySlot_.size()) {
+    const uint32_t hint = bySlot_[static_cast<size_t>(r.index)];
+    if (hint != UINT32_MAX && same(fighters_[hint])) return hint;
   }
-  fighters_.push_back({r.index, r.name, r.team_group});
-  return static_cast<uint32_t>(fighters_.size() - 1);
+  uint32_t found = UINT32_MAX;
+  for (size_t i = 0; i < fighters_.size() && found == UINT32_MAX; ++i)
+    if (same(fighters_[i])) found = static_cast<uint32_t>(i);
+  if (found == UINT32_MAX) {
+    fighters_.push_back({r.index, r.name, r.team_group});
+    found = static_cast<uint32_t>(fighters_.size() - 1);
+  }
+  if (slotted) {
+    if (bySlot_.size() <= static_cast<size_t>(r.index)) bySlot_.resize(static_cast<size_t>(r.index) + 1, UINT32_MAX);
+    bySlot_[static_cast<size_t>(r.index)] = found;
+  }
+  return found;
 }
 
-void BattleReports::Put(const BRtarg& r) {
+bool BattleReports::SameState(const State& s, const BRtarg& r) {
+  const auto& st = s.status;
+  return s.hp_lim == r.hp_lim && s.revive == r.revive && st[0] == r.silent && st[1] == r.frozen && st[2] == r.palsy &&
+         st[3] == r.confusion && st[4] == r.sleep && st[5] == r.weak && st[6] == r.seal && st[7] == r.curse &&
+         st[8] == r.poison && st[9] == r.blind && st[10] == r.cripple &&
+         std::equal(s.buffs.begin(), s.buffs.end(), r.buffs.begin(), r.buffs.end());
+}
+
+uint8_t* BattleReports::Put(uint8_t* p, const BRtarg& r) {
   const uint32_t f = FighterOf(r);
   // The fighter's state is shared with its previous record while its buffs do not change.
-  State s{r.hp_lim, StatusOf(r), r.buffs, r.revive};
   uint32_t& last = fighters_[f].lastState;
-  if (last == UINT32_MAX || !(states_[last] == s)) {
-    states_.push_back(std::move(s));
+  if (last == UINT32_MAX || !SameState(states_[last], r)) {
+    states_.push_back({r.hp_lim, StatusOf(r), r.buffs, r.revive});
     last = static_cast<uint32_t>(states_.size() - 1);
   }
-  uint8_t buf[12 * 10];
-  uint8_t* p = buf;
   p = PutU(p, f);
   p = PutU(p, last);
   *p++ = static_cast<uint8_t>((r.isCirt ? 1 : 0) | (r.isMiss ? 2 : 0));
@@ -107,7 +135,7 @@ void BattleReports::Put(const BRtarg& r) {
   p = PutS(p, r.hurt);
   p = PutS(p, r.recovery);
   p = PutS(p, r.poison_hurt);
-  bytes_.insert(bytes_.end(), buf, p);
+  return p;
 }
 
 void BattleReports::Get(const uint8_t*& p, BRtarg& r) const {
@@ -134,18 +162,27 @@ void BattleReports::Get(const uint8_t*& p, BRtarg& r) const {
 }
 
 void BattleReports::Add(const BattleReport& report) {
-  starts_.push_back(static_cast<uint32_t>(bytes_.size()));
-  uint8_t buf[20];
-  uint8_t* p = PutS(buf, report.turns);
+  const size_t need = kMaxHead + kMaxRecord * (1 + report.targets.size());
+  // A report starts within the first kBlock bytes of its block, so that its offset fits.
+  if (blocks_.empty() || used_ + need > std::min(blocks_.back().size, kBlock)) {
+    // A report too large for a block gets one of its own: it starts at offset 0 all the same.
+    const size_t size = std::max(need, blocks_.empty() ? size_t{1024} : std::min(blocks_.back().size * 2, kBlock));
+    blocks_.push_back({std::make_unique_for_overwrite<uint8_t[]>(size), size});
+    used_ = 0;
+  }
+  starts_.push_back(static_cast<uint32_t>(((blocks_.size() - 1) << 16) | used_));
+  uint8_t* const begin = blocks_.back().bytes.get() + used_;
+  uint8_t* p = PutS(begin, report.turns);
   p = PutU(p, report.targets.size());
-  bytes_.insert(bytes_.end(), buf, p);
-  Put(report.attacker);
-  for (const BRtarg& t : report.targets) Put(t);
+  p = Put(p, report.attacker);
+  for (const BRtarg& t : report.targets) p = Put(p, t);
+  used_ += static_cast<size_t>(p - begin);
 }
 
 BattleReport BattleReports::operator[](size_t i) const {
   BattleReport out;
-  const uint8_t* p = bytes_.data() + starts_.at(i);
+  const uint32_t at = starts_.at(i);
+  const uint8_t* p = blocks_[at >> 16].bytes.get() + (at & 0xFFFF);
   out.turns = static_cast<int32_t>(GetS(p));
   out.targets.resize(GetU(p));
   Get(p, out.attacker);
@@ -154,8 +191,9 @@ BattleReport BattleReports::operator[](size_t i) const {
 }
 
 size_t BattleReports::Bytes() const {
-  size_t n = bytes_.capacity() + starts_.capacity() * sizeof(uint32_t) + fighters_.capacity() * sizeof(Fighter) +
-             states_.capacity() * sizeof(State);
+  size_t n = blocks_.capacity() * sizeof(Block) + starts_.capacity() * sizeof(uint32_t) +
+             fighters_.capacity() * sizeof(Fighter) + states_.capacity() * sizeof(State);
+  for (const Block& b : blocks_) n += b.size;
   for (const State& s : states_) n += s.buffs.capacity() * sizeof(BuffIconVo);
   return n;
 }
@@ -379,7 +417,7 @@ const BattleReport& DungeonBattleModel::Fight(BattleUnit& u) {
       StateToBRtarg(t, r);
       r.type = DAMAGE_TYPE::p;
       a.type = DAMAGE_TYPE::p;
-      r.buffs = t.bufflist.BuffIcons();
+      t.bufflist.BuffIcons(r.buffs);
     }
   }
   rep.targets.resize(used);
@@ -387,7 +425,7 @@ const BattleReport& DungeonBattleModel::Fight(BattleUnit& u) {
   Turn_end(u);
   a.hp_lim = u.mhp;
   a.hp2 = u.hp;
-  a.buffs = u.bufflist.BuffIcons();
+  u.bufflist.BuffIcons(a.buffs);
   return rep;
 }
 
@@ -417,31 +455,27 @@ const std::vector<BattleUnit*>& DungeonBattleModel::SelectTarget(TARGET_TYPE typ
     if (best) picks_.push_back(best);
   } else {
     // One at a drawn place among those of the side, in list order.
-    int32_t count = 0;
     for (const auto& x : units)
-      if (in(*x)) ++count;
+      if (in(*x)) picks_.push_back(x.get());
+    const int32_t count = static_cast<int32_t>(picks_.size());
     if (count == 0) return picks_;
-    int32_t k = std::clamp<int32_t>(randomList.Range(0, count), 0, count - 1);
-    for (const auto& x : units) {
-      if (!in(*x)) continue;
-      if (k-- == 0) {
-        picks_.push_back(x.get());
-        break;
-      }
-    }
+    const int32_t k = std::clamp<int32_t>(randomList.Range(0, count), 0, count - 1);
+    picks_[0] = picks_[static_cast<size_t>(k)];
+    picks_.resize(1);
   }
   return picks_;
 }
 
 bool DungeonBattleModel::BattleJudge() {
-  int32_t a = 0, b = 0;
+  // Only whether each side has a living fighter matters: stop at the first of each.
+  bool a = false, b = false;
   for (const auto& u : *unitList) {
     if (u->hp <= 0) continue;
-    if (u->team_group == TEAM_TYPE::TEAM_A) ++a;
-    else ++b;
+    if (u->team_group == TEAM_TYPE::TEAM_A) a = true;
+    else b = true;
+    if (a && b) return false;
   }
-  if (a > 0 && b > 0) return false;
-  if (a == 0) {
+  if (!a) {
     battleResult = BATTLE_RESULT::b_win;
     engine::Log::Debug("B队怪物胜利");
   } else {

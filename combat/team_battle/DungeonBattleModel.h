@@ -98,13 +98,29 @@ class BattleReports {
     int32_t revive = 0;
     bool operator==(const State&) const = default;
   };
+  // The encoding's bounds: a varint takes at most 10 bytes; a record is 11 of them and a flag
+  // byte, the head of a report two.
+  static constexpr size_t kMaxRecord = 11 * 10 + 1;
+  static constexpr size_t kMaxHead = 2 * 10;
   uint32_t FighterOf(const BRtarg& r);
-  void Put(const BRtarg& r);
+  static bool SameState(const State& s, const BRtarg& r);
+  // Writes r's record at p; returns its end.
+  uint8_t* Put(uint8_t* p, const BRtarg& r);
   void Get(const uint8_t*& p, BRtarg& r) const;
 
-  std::vector<uint8_t> bytes_;
+  // The encoded reports live in blocks that are never moved or copied as the store grows; a
+  // report never straddles two. Blocks start small and double up to kBlock.
+  static constexpr size_t kBlock = size_t{1} << 16;
+  struct Block {
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t size = 0;
+  };
+  std::vector<Block> blocks_;
+  size_t used_ = 0;  // bytes written into the last block
+  // Where each report starts: its block's number above its offset's 16 bits.
   std::vector<uint32_t> starts_;
   std::vector<Fighter> fighters_;
+  std::vector<uint32_t> bySlot_;  // the fighter last seen in each slot (index 0 to 63)
   std::vector<State> states_;
 };
 
