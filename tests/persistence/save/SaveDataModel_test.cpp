@@ -193,8 +193,12 @@ TEST_F(SaveTest, TheSaveTextIsFixedByteForByteAndSealedByItsCode) {
       R"("advert":{"ts":0,"shop":0,"on":0,"mn":0,"boss":0,"vboss":0,"brn":0,"prac":0,"drn":0,"dmn":0,"trn":0},)"
       R"("set":{"sc":0,"sp":0},)"
       R"("vip":{"v":0,"lv":0,"r":0,"dr":0,"wr":0,"bn":0,"ts":0,"gr":0,"recharges":null},)"
-      R"("mystery":null,"mmk":{"r":0,"t":1,"ts":0,"at":0,"nn":0,"recovery":0},)"
-      R"("rein":{"lv":0,"exp":0,"list":null},"talent":{"available":0,"snum":0,"common":null,"effect":null}})";
+      R"("mystery":null,)"
+      R"("dun_mystery":{"lv":0,"sc":0,"ts":0},)"
+      R"("mmk":{"r":0,"t":1,"ts":0,"at":0,"nn":0,"recovery":0},)"
+      R"("rein":{"lv":0,"exp":0,"list":null},)"
+      R"("dungeon":null,)"
+      R"("talent":{"available":0,"snum":0,"common":null,"effect":null}})";
   EXPECT_EQ(SaveDataModel::GameData(), expected);
 
   EXPECT_EQ(SaveDataModel::SaveGame(), static_cast<int32_t>(expected.size()));
