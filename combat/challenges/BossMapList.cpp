@@ -48,8 +48,9 @@ bool RaidBoss(const MapVo& map) {
   EquipModel::Ist().AddList(loot);
   if (const std::shared_ptr<HeroVo> hero = HeroModel::Ist().data) hero->AddExp(mon->exp);
   GoodsModel::Ist().AddList(loot);
-  BossModel::Ist().KillBoss();
+  // The sweep is taken first so the list that the kill refreshes shows it.
   --BossModel::raid_num;
+  BossModel::Ist().KillBoss();
   TaskModel::Ist().KillMonster(3);
   if (loot.size() > 1) Reward::Show("获得装备", loot, "确定", true);
   return true;
