@@ -129,6 +129,16 @@ TEST_F(BossListTest, ListsUnlockedMapsUpToTheFirstLockedOneWithTheCounterLine) {
   EXPECT_EQ(Cell(list, 1)->timeTxt->text, ColorUtil::SetTextStrColor(TimerModel::TimeHHMM(3700), COLOR_TYPE::red));
   BossModel::Ist().KillBoss();
   EXPECT_EQ(list->numTxt->text, "剩余首领次数(34/35，剩余扫荡次数10，剩余扫荡购买次数(5/7))");
+  // An advert starting anywhere refreshes the line.
+  AdvertModel::boss_raid_num = 3;
+  AdvertModel::Ist().Event_PlayAdvert.Invoke(AdPlayType::CSJ_RewardAd);
+  EXPECT_EQ(list->numTxt->text, "剩余首领次数(34/35，剩余扫荡次数10，剩余扫荡购买次数(4/7))");
+
+  // A shorter list hides the cells it no longer needs, and they drop their maps.
+  MapModel::Ist().GetData(903)->isActive = 0;
+  MapModel::event_updateList.Invoke();
+  EXPECT_EQ(ShownCells(list), 4);
+  EXPECT_EQ(Cell(list, 4)->vo, nullptr);
 }
 
 TEST_F(BossListTest, SweepsUseAChallengeAndASweepAndRefuseWhatTheyCannotDo) {
