@@ -1,7 +1,5 @@
 #include "combat/team_battle/AdventurePanel.h"
 
-#include <string>
-
 #include "combat/stages/MapModel.h"
 
 REGISTER_COMPONENT(AdventurePanel);
@@ -12,7 +10,6 @@ void AdventurePanel::Bind(engine::Binder& b) {
   b.Bind("dungeonTab", dungeonTab);
   b.Bind("bossTab", bossTab);
   b.Bind("closeBtn", closeBtn);
-  b.Bind("bossList", bossList);
 }
 
 void AdventurePanel::Awake() {
@@ -36,19 +33,6 @@ void AdventurePanel::OpenSubView(int32_t index) {
 void AdventurePanel::Select(engine::Node* view) {
   dungeonView->SetActive(view == dungeonView);
   bossView->SetActive(view == bossView);
-  if (view == bossView) ShowBosses();
-}
-
-void AdventurePanel::ShowBosses() {
-  std::string rows;
-  for (const auto& map : MapModel::Ist().MapList(static_cast<int32_t>(MAP_TYPE::boss))) {
-    if (!map || !map->basic) continue;
-    if (!rows.empty()) rows += "\n";
-    rows += map->basic->name + "  Lv." + std::to_string(map->basic->level);
-  }
-  bossList->text = rows;
-  if (engine::Node* content = bossList->node()->parent())
-    if (auto* layout = content->GetComponent<engine::LayoutGroup>()) layout->ForceLayout();
 }
 
 void AdventurePanel::DataChangeEvent() { node()->SetActive(false); }

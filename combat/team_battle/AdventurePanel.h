@@ -14,7 +14,6 @@ class AdventurePanel : public engine::Behaviour, public engine::Bindable {
   engine::Button* dungeonTab = nullptr;
   engine::Button* bossTab = nullptr;
   engine::Button* closeBtn = nullptr;
-  engine::Text* bossList = nullptr;  // the boss maps the map model lists
 
   void Bind(engine::Binder& b) override;
   void Awake() override;
@@ -25,7 +24,4 @@ class AdventurePanel : public engine::Behaviour, public engine::Bindable {
   void OpenSubView(int32_t index);
   void Select(engine::Node* view);
   void DataChangeEvent();
-
- private:
-  void ShowBosses();
 };

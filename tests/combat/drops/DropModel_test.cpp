@@ -216,7 +216,7 @@ TEST_F(DropTest, BossDropInItsDrawOrder) {
     Script({4999});  // purple
     Purple(i);
   }
-  Script({0, 0});  // voucher and gem draws, made whatever the level
+  Script({40, 500});  // at level 60 the voucher rate is 40 and the gem rate 500: neither
   Purple(0);  // no red-star material: a last purple
   const MixList loot = drops().Drop(3, 3001, 60);
   EXPECT_TRUE(rnd->ints.empty()) << "every scripted draw was used";
@@ -226,6 +226,24 @@ TEST_F(DropTest, BossDropInItsDrawOrder) {
   Ids colors;
   for (const auto& e : loot) colors.push_back(ColorOf(e));
   EXPECT_EQ(colors, (Ids{4, 4, 3, 3, 3, 3, 3, 3}));
+}
+
+// Draws just below the rates of the boss's level add a voucher pack and a red-star material.
+TEST_F(DropTest, BossDrawsBelowTheLevelRatesAddAVoucherPackAndARedStar) {
+  Orange(0, 0);
+  Script({5});
+  for (int i = 0; i < 5; ++i) {
+    Script({4999});
+    Purple(i);
+  }
+  Script({39, 499});
+  const MixList loot = drops().Drop(3, 3001, 60);
+  EXPECT_TRUE(rnd->ints.empty());
+  ASSERT_EQ(loot.size(), 8u);
+  ASSERT_TRUE(loot[6]->gvo);
+  EXPECT_EQ(loot[6]->gvo->id, 902);
+  ASSERT_TRUE(loot[7]->gvo);
+  EXPECT_EQ(loot[7]->gvo->id, 13);
 }
 
 TEST_F(DropTest, ABossWithoutAGroupGivesPurplesOnly) {
