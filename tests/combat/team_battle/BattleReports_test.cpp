@@ -51,7 +51,7 @@ TEST_F(BattleReportsTest, ManyReportsOfSharedSlotsComeBackWhole) {
     }
     if (i == 12345) {
       // Larger than a block by itself.
-      for (int32_t t = 0; t < 1000; ++t) r.targets.push_back(Record(t % 6, "丁", TEAM_TYPE::TEAM_A, INT64_MIN + t));
+      for (int32_t t = 0; t < 1000; ++t) r.targets.push_back(Record(t % 6, "丁", TEAM_TYPE::TEAM_A, INT64_MIN + 7 + t));
     }
     store.Add(r);
     added.push_back(std::move(r));
