@@ -5,7 +5,10 @@
 # make server - run the game server alone on 127.0.0.1:8470 (SERVER_PORT=N for another port)
 # The builds are quiet: nothing when everything is up to date, a progress line while building,
 # the compiler's messages when a build fails.
-JOBS ?= $(shell nproc)
+# One job per core, but no more than one per 3 GB of memory: the sanitizer build links many large
+# test programs at once, and too many links at a time run the machine out of memory.
+JOBS ?= $(shell n=$$(nproc); m=$$(awk '/MemTotal/ {print int($$2 / 3145728)}' /proc/meminfo); \
+          [ "$$m" -lt 1 ] && m=1; [ "$$m" -lt "$$n" ] && n=$$m; echo $$n)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 ARGS ?=

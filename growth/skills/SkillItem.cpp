@@ -11,6 +11,19 @@ REGISTER_COMPONENT(SkillItem);
 
 std::string HeroLevelNeeded(int64_t level) { return FormatText("英雄等级达到{0}级", {std::to_string(level)}); }
 
+std::string TrainingName(const std::string& name, int32_t lv) {
+  if (lv == 0) return FormatText("{0}  {1}", {name, "(未修炼)"});
+  return FormatText("{0}  (Lv.{1})", {name, std::to_string(lv)});
+}
+
+std::string TrainingLine(const engine::Text* nameTxt, const engine::Button* btn, const engine::Text* btnTxt,
+                         const engine::Text* price, const engine::Text* txt) {
+  std::string out = nameTxt->text;
+  if (btn->node()->activeSelf()) out += "  " + btnTxt->text;
+  if (price->node()->activeSelf() && !price->text.empty()) out += " " + price->text;
+  return out + "  " + txt->text;
+}
+
 void SkillItem::Bind(engine::Binder& b) {
   b.Bind("pic", pic);
   b.Bind("nameTxt", nameTxt);
@@ -37,13 +50,8 @@ void SkillItem::UpdateView() {
   const bool top = s.lv >= SkillVo::MAX_LV;
   btn->node()->SetActive(!top);
   price->node()->SetActive(!top);
-  if (s.lv == 0) {
-    btnTxt->text = "修炼";
-    nameTxt->text = FormatText("{0}  {1}", {s.basic->name, "(未修炼)"});
-  } else {
-    nameTxt->text = FormatText("{0}  (Lv.{1})", {s.basic->name, std::to_string(s.lv)});
-    btnTxt->text = s.lv % 10 == 0 ? "进阶" : "升级";
-  }
+  nameTxt->text = TrainingName(s.basic->name, s.lv);
+  btnTxt->text = s.lv == 0 ? "修炼" : s.lv % 10 == 0 ? "进阶" : "升级";
   const int32_t heroLevel = HeroModel::HeroLevel();
   if (heroLevel < s.basic->level) {
     price->text = HeroLevelNeeded(s.basic->level);
@@ -77,9 +85,5 @@ void SkillItem::SetIsHide(bool value) {
 
 std::string SkillItem::Describe() const {
   if (!vo) return {};
-  // The button's label, which the description hides, goes before the cost.
-  std::string out = nameTxt->text;
-  if (btn->node()->activeSelf()) out += "  " + btnTxt->text;
-  if (price->node()->activeSelf() && !price->text.empty()) out += " " + price->text;
-  return out + "  " + txt->text;
+  return TrainingLine(nameTxt, btn, btnTxt, price, txt);
 }

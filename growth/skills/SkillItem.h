@@ -40,3 +40,9 @@ class SkillItem : public PooledCell, public engine::Describable {
 
 // The text of a cost or of the hero level an upgrade waits for: "英雄等级达到{0}级".
 std::string HeroLevelNeeded(int64_t level);
+// A training cell's name: "(未修炼)" at level 0, else the level.
+std::string TrainingName(const std::string& name, int32_t lv);
+// A training cell's line for the terminal: its name, the button's label (which the description
+// hides) and the cost while shown, then the description.
+std::string TrainingLine(const engine::Text* nameTxt, const engine::Button* btn, const engine::Text* btnTxt,
+                         const engine::Text* price, const engine::Text* txt);

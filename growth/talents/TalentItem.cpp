@@ -3,7 +3,6 @@
 #include "framework/ui/NumberUtil.h"
 #include "framework/ui/SoundBase.h"
 #include "growth/hero/HeroModel.h"
-#include "growth/skills/GrowthText.h"
 #include "growth/skills/SkillItem.h"
 
 REGISTER_COMPONENT(TalentItem);
@@ -34,13 +33,8 @@ void TalentItem::UpdateView() {
   const bool top = t.lv > 4;
   btn->node()->SetActive(!top);
   price->node()->SetActive(!top);
-  if (t.lv == 0) {
-    btnTxt->text = "修炼";
-    nameTxt->text = FormatText("{0}  {1}", {t.basic->name, "(未修炼)"});
-  } else {
-    nameTxt->text = FormatText("{0}  (Lv.{1})", {t.basic->name, std::to_string(t.lv)});
-    btnTxt->text = "升级";
-  }
+  nameTxt->text = TrainingName(t.basic->name, t.lv);
+  btnTxt->text = t.lv == 0 ? "修炼" : "升级";
   const int32_t heroLevel = HeroModel::HeroLevel();
   if (heroLevel < t.data->need) price->text = HeroLevelNeeded(t.data->need);
   else if (t.next && heroLevel < t.next->need) price->text = HeroLevelNeeded(t.next->need);
@@ -68,9 +62,5 @@ void TalentItem::SetIsHide(bool value) {
 
 std::string TalentItem::Describe() const {
   if (!vo) return {};
-  // The button's label, which the description hides, goes before the cost.
-  std::string out = nameTxt->text;
-  if (btn->node()->activeSelf()) out += "  " + btnTxt->text;
-  if (price->node()->activeSelf() && !price->text.empty()) out += " " + price->text;
-  return out + "  " + txt->text;
+  return TrainingLine(nameTxt, btn, btnTxt, price, txt);
 }

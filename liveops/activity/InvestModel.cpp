@@ -4,6 +4,7 @@
 #include "framework/economy/Amount.h"
 #include "framework/economy/GameModel.h"
 #include "framework/ui/MessageModel.h"
+#include "liveops/activity/DailyClaim.h"
 #include "liveops/activity/ActivityModel.h"
 #include "liveops/tasks/TaskModel.h"
 #include "liveops/vip/VipModel.h"
@@ -42,22 +43,13 @@ void InvestModel::OnInvestPlan() {
 }
 
 bool InvestModel::SignReward() {
-  if (reward != 0) {
-    MessageModel::Show("已领取，请勿重复点击!");
-    return false;
-  }
-  MessageModel::Show("签到成功!");
-  SignReward(day);
-  reward = 1;
+  if (!ClaimFirst(reward, [] { SignReward(day); })) return false;
   event_update.Invoke();
   return true;
 }
 
 bool InvestModel::SignReward2() {
-  if (reward != 1) return false;
-  MessageModel::Show("领取成功!");
-  SignReward(day);
-  reward = 2;
+  if (!ClaimSecond(reward, [] { SignReward(day); })) return false;
   event_update.Invoke();
   return true;
 }

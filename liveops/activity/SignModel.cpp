@@ -3,6 +3,7 @@
 #include "framework/core/TimerModel.h"
 #include "framework/economy/GameModel.h"
 #include "framework/ui/MessageModel.h"
+#include "liveops/activity/DailyClaim.h"
 
 void SignModel::Init() {
   if (timerOn_) return;
@@ -11,22 +12,13 @@ void SignModel::Init() {
 }
 
 bool SignModel::SignIn() {
-  if (reward != 0) {
-    MessageModel::Show("已领取，请勿重复点击!");
-    return false;
-  }
-  MessageModel::Show("签到成功!");
-  SignReward(day);
-  reward = 1;
+  if (!ClaimFirst(reward, [] { SignReward(day); })) return false;
   event_update.Invoke();
   return true;
 }
 
 bool SignModel::SignIn2() {
-  if (reward != 1) return false;
-  MessageModel::Show("领取成功!");
-  SignReward(day);
-  reward = 2;
+  if (!ClaimSecond(reward, [] { SignReward(day); })) return false;
   event_update.Invoke();
   return true;
 }
