@@ -16,7 +16,8 @@ namespace {
 // The first entry whose running total of weights exceeds a roll in [0, 10000); entries of level
 // 0 or less are skipped. Totals are 64-bit, so no sum of 32-bit weights can wrap.
 template <class List, class Weight>
-typename List::value_type Roll(const List& entries, Weight weight) {
+const typename List::value_type& Roll(const List& entries, Weight weight) {
+  static const typename List::value_type none;
   const int64_t r = engine::Random::Range(0, BasePro::M);
   int64_t total = 0;
   for (const auto& e : entries) {
@@ -24,17 +25,17 @@ typename List::value_type Roll(const List& entries, Weight weight) {
     total += weight(*e);
     if (r < total) return e;
   }
-  return nullptr;
+  return none;
 }
 
 }  // namespace
 
-std::shared_ptr<SkillVo> BattleUnit::DrawSkill() const {
+const std::shared_ptr<SkillVo>& BattleUnit::DrawSkill() const {
   return Roll(skills,
               [](const SkillVo& s) { return int64_t{s.basic ? s.basic->rand : 0} + (s.data ? s.data->ur : 0); });
 }
 
-std::shared_ptr<TalentVo> BattleUnit::DrawTalent() const {
+const std::shared_ptr<TalentVo>& BattleUnit::DrawTalent() const {
   return Roll(talents,
               [](const TalentVo& t) { return int64_t{t.basic ? t.basic->rand : 0} + (t.data ? t.data->ur : 0); });
 }

@@ -44,9 +44,10 @@ class BattleUnit : public BasePro {
   std::shared_ptr<SkillVo> UseSkill() const;
   // The same roll over the talents; the empty talent when none fires.
   std::shared_ptr<TalentVo> UseTalent() const;
-  // The same rolls, with none in place of the empty skill or talent.
-  std::shared_ptr<SkillVo> DrawSkill() const;
-  std::shared_ptr<TalentVo> DrawTalent() const;
+  // The same rolls, with an empty pointer in place of the empty skill or talent; the entry of
+  // the list itself, valid while the list is unchanged.
+  const std::shared_ptr<SkillVo>& DrawSkill() const;
+  const std::shared_ptr<TalentVo>& DrawTalent() const;
   // One regeneration step, applied and returned: hp_res (halved under a curse), or exactly what
   // brings hp to mhp when hp + hp_res would pass it (negative when hp is above mhp).
   int64_t Res_hp();

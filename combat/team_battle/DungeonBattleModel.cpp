@@ -43,14 +43,6 @@ int64_t GetS(const uint8_t*& p) {
   return static_cast<int64_t>((u >> 1) ^ (~(u & 1) + 1));
 }
 
-// Names are short: a plain loop is cheaper than a call to memcmp.
-bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
-
 std::array<int32_t, 11> StatusOf(const BRtarg& r) {
   return {r.silent, r.frozen, r.palsy, r.confusion, r.sleep, r.weak, r.seal, r.curse, r.poison, r.blind, r.cripple};
 }
@@ -85,26 +77,25 @@ bool Lower(const BattleUnit& a, const BattleUnit& best) { return Share(a) < Shar
 // ---- The report store -------------------------------------------------------------------
 
 uint32_t BattleReports::FighterOf(const BRtarg& r) {
-  const auto same = [&r](const Fighter& f) {
-    return f.index == r.index && f.team_group == r.team_group && SameName(f.name, r.name);
-  };
   // A slot nearly always holds the same fighter: try it first.
-  const bool slotted = r.index >= 0 && r.index < 64;
-  if (slotted && static_cast<size_t>(r.index) < bySlot_.size()) {
+  const bool slotted = r.index >= 0 && r.index < kSlots;
+  if (slotted) {
     const uint32_t hint = bySlot_[static_cast<size_t>(r.index)];
-    if (hint != UINT32_MAX && same(fighters_[hint])) return hint;
+    if (hint != UINT32_MAX) {
+      const Fighter& f = fighters_[hint];
+      if (f.team_group == r.team_group && f.name == r.name) return hint;
+    }
   }
   uint32_t found = UINT32_MAX;
-  for (size_t i = 0; i < fighters_.size() && found == UINT32_MAX; ++i)
-    if (same(fighters_[i])) found = static_cast<uint32_t>(i);
+  for (size_t i = 0; i < fighters_.size() && found == UINT32_MAX; ++i) {
+    const Fighter& f = fighters_[i];
+    if (f.index == r.index && f.team_group == r.team_group && f.name == r.name) found = static_cast<uint32_t>(i);
+  }
   if (found == UINT32_MAX) {
     fighters_.push_back({r.index, r.name, r.team_group});
     found = static_cast<uint32_t>(fighters_.size() - 1);
   }
-  if (slotted) {
-    if (bySlot_.size() <= static_cast<size_t>(r.index)) bySlot_.resize(static_cast<size_t>(r.index) + 1, UINT32_MAX);
-    bySlot_[static_cast<size_t>(r.index)] = found;
-  }
+  if (slotted) bySlot_[static_cast<size_t>(r.index)] = found;
   return found;
 }
 
@@ -305,12 +296,11 @@ int64_t DungeonBattleModel::RegenStep(const BattleUnit& u) {
 
 int32_t DungeonBattleModel::PoisonStep(const BattleUnit& u) { return RoundToInt32(static_cast<float>(u.mhp) * 0.05f); }
 
-void DungeonBattleModel::ToBRtarg(const BattleUnit& u, BRtarg& r) {
+void DungeonBattleModel::BeginRecord(const BattleUnit& u, BRtarg& r) {
   r.index = u.index;
   r.name = u.name;
   r.team_group = u.team_group;
   r.skillid = 0;
-  r.buffs.clear();
   r.new_buff_icon = 0;
   r.hp1 = r.hp2 = u.hp;
   r.hp_lim = u.mhp;
@@ -319,6 +309,11 @@ void DungeonBattleModel::ToBRtarg(const BattleUnit& u, BRtarg& r) {
   r.isCirt = r.isMiss = false;
   r.recovery = r.poison_hurt = 0;
   r.revive = 0;
+}
+
+void DungeonBattleModel::ToBRtarg(const BattleUnit& u, BRtarg& r) {
+  BeginRecord(u, r);
+  r.buffs.clear();
   StateToBRtarg(u, r);
 }
 
@@ -351,7 +346,9 @@ const BattleReport& DungeonBattleModel::Fight(BattleUnit& u) {
   BattleReport& rep = report_;
   rep.turns = turns;
   BRtarg& a = rep.attacker;
-  ToBRtarg(u, a);
+  // The buff markers of every record are set at the end of the action.
+  BeginRecord(u, a);
+  StateToBRtarg(u, a);
   // The records of the last action keep their buffers for this one.
   size_t used = 0;
   // 1. Regeneration.
@@ -370,9 +367,9 @@ const BattleReport& DungeonBattleModel::Fight(BattleUnit& u) {
   // 3. Unable to act.
   if (!(u.frozen > 0 || u.palsy > 0 || u.sleep > 0 || u.hp <= 0)) {
     // 4. Skill and talent.
-    const std::shared_ptr<SkillVo> skill = u.silent > 0 ? nullptr : u.DrawSkill();
+    const SkillVo* const skill = u.silent > 0 ? nullptr : u.DrawSkill().get();
     a.skillid = skill ? skill->id : 0;
-    const std::shared_ptr<TalentVo> talent = u.DrawTalent();
+    const std::shared_ptr<TalentVo>& talent = u.DrawTalent();
     // 5. Targets.
     const std::vector<BattleUnit*>& targets =
         SelectTarget(u.confusion > 0 ? TARGET_TYPE::rand : TARGET_TYPE::enemyRand, u);
@@ -381,7 +378,8 @@ const BattleReport& DungeonBattleModel::Fight(BattleUnit& u) {
       BattleUnit& t = *tp;
       if (rep.targets.size() <= used) rep.targets.emplace_back();
       BRtarg& r = rep.targets[used++];
-      ToBRtarg(t, r);
+      // A target's status counters are taken after its handling.
+      BeginRecord(t, r);
       // 6.1 The talent's buff, on a miss as well.
       if (talent && talent->id > 0 && talent->basic && talent->basic->type == 1) {
         t.bufflist.AddBuff(talent);
@@ -400,7 +398,7 @@ const BattleReport& DungeonBattleModel::Fight(BattleUnit& u) {
       const int32_t r1 = engine::Random::Range(0, M);
       if (fightformula::Hits(fightformula::HitChance(u, t), r1)) {
         const int32_t r2 = engine::Random::Range(0, M);
-        const fightformula::Hit hit = fightformula::Damage(u, t, skill.get(), r2);
+        const fightformula::Hit hit = fightformula::Damage(u, t, skill, r2);
         r.isCirt = hit.crit;
         t.hp = fightmath::Sub(t.hp, hit.damage);
         if (t.hp <= 0) Die(t);

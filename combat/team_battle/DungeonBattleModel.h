@@ -102,6 +102,12 @@ class BattleReports {
   // byte, the head of a report two.
   static constexpr size_t kMaxRecord = 11 * 10 + 1;
   static constexpr size_t kMaxHead = 2 * 10;
+  static constexpr int32_t kSlots = 64;
+  static constexpr std::array<uint32_t, kSlots> Unseen() {
+    std::array<uint32_t, kSlots> a{};
+    a.fill(UINT32_MAX);
+    return a;
+  }
   uint32_t FighterOf(const BRtarg& r);
   static bool SameState(const State& s, const BRtarg& r);
   // Writes r's record at p; returns its end.
@@ -120,7 +126,7 @@ class BattleReports {
   // Where each report starts: its block's number above its offset's 16 bits.
   std::vector<uint32_t> starts_;
   std::vector<Fighter> fighters_;
-  std::vector<uint32_t> bySlot_;  // the fighter last seen in each slot (index 0 to 63)
+  std::array<uint32_t, kSlots> bySlot_ = Unseen();  // the fighter last seen in each slot
   std::vector<State> states_;
 };
 
@@ -173,6 +179,8 @@ class DungeonBattleModel : public Singleton<DungeonBattleModel> {
   friend class Singleton<DungeonBattleModel>;
   DungeonBattleModel() = default;
   static void ToBRtarg(const BattleUnit& u, BRtarg& r);
+  // A record's identity and numbers, without its status counters and buff markers.
+  static void BeginRecord(const BattleUnit& u, BRtarg& r);
   BattleReport report_;
   std::vector<BattleUnit*> picks_;
 };
