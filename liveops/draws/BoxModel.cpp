@@ -5,7 +5,10 @@
 #include <memory>
 
 #include "engine/Random.h"
+#include "framework/core/TimerModel.h"
+#include "framework/core/WeightedPick.h"
 #include "framework/data/BasePro.h"
+#include "framework/economy/GameModel.h"
 #include "framework/economy/GoodsModel.h"
 #include "framework/economy/Reward.h"
 #include "framework/ui/MessageModel.h"
@@ -69,4 +72,36 @@ MixList BoxModel::GetBoxReward(const Base_fantasy_box& row) {
   else if (r4 < row.rate) out.push_back(GoodsEntry(row.soul, 1));
   else out.push_back(GoodsEntry(GoodsModel::GOLD_ID, row.gold));
   return out;
+}
+
+// --- Spin wheel ---
+
+std::optional<size_t> BoxModel::SpinWheelPick(std::span<const SwGoods> table, int64_t roll) {
+  return weighted::PickIndex(
+      table, [](const SwGoods& s) { return s.weight; }, roll, weighted::Rule::Above);
+}
+
+std::optional<std::pair<size_t, int32_t>> BoxModel::SpinWheelRoll(std::span<const SwGoods> table) {
+  const std::optional<int64_t> roll = weighted::Roll(weighted::Total(table, [](const SwGoods& s) { return s.weight; }));
+  if (!roll) return std::nullopt;
+  const std::optional<size_t> index = SpinWheelPick(table, *roll);
+  if (!index) return std::nullopt;
+  const SwGoods& s = table[*index];
+  return std::make_pair(*index, Between(s.min, s.max));
+}
+
+std::optional<std::pair<size_t, std::shared_ptr<MixVo>>> BoxModel::SpinWheelDraw(bool default_free) {
+  const auto won = SpinWheelRoll(sw_goods);
+  if (!won) return std::nullopt;
+  auto entry = GoodsEntry(sw_goods[won->first].id, won->second);
+  GoodsModel::Ist().AddData(entry->gvo);
+  if (default_free) {
+    spinwheel_cd = static_cast<int32_t>(
+        std::min<int64_t>(int64_t{TimerModel::NowTime()} + SPINWHEEL_CD, std::numeric_limits<int32_t>::max()));
+    sw_free_state = 0;
+  }
+  if (GameModel::draw_num < std::numeric_limits<int32_t>::max()) ++GameModel::draw_num;
+  event_update.Invoke();
+  SaveDataModel::SaveNow();
+  return std::make_pair(won->first, std::move(entry));
 }

@@ -9,6 +9,7 @@
 #include "framework/core/TimerModel.h"
 #include "framework/economy/GameModel.h"
 #include "framework/economy/InventoryManager.h"
+#include "framework/ui/Alert.h"
 #include "framework/ui/NumContainer.h"
 #include "framework/ui/NumberUtil.h"
 #include "framework/ui/Progress.h"
@@ -22,6 +23,9 @@
 #include "liveops/tasks/TaskManager.h"
 #include "liveops/activity/PlanManager.h"
 #include "liveops/activity/SignManager.h"
+#include "liveops/draws/BoxManager.h"
+#include "liveops/draws/BoxModel.h"
+#include "liveops/main_screen/OpenModel.h"
 #include "liveops/vip/VipManager.h"
 #include "liveops/vip/VipModel.h"
 #include "liveops/vip/VipPanel.h"
@@ -59,6 +63,8 @@ void UIMain::Bind(engine::Binder& b) {
   b.Bind("freeAdvBtn", freeAdvBtn);
   b.Bind("signBtn", signBtn);
   b.Bind("investBtn", investBtn);
+  b.Bind("spinWheelBtn", spinWheelBtn);
+  b.Bind("spinWhellRed", spinWhellRed);
 }
 
 void UIMain::Awake() {
@@ -75,6 +81,7 @@ void UIMain::Awake() {
   freeAdvBtn->onClick.AddListener([this] { OnClick_FreeAdv(); });
   signBtn->onClick.AddListener([this] { OnClick_Sign(); });
   investBtn->onClick.AddListener([this] { OnClick_Invest(); });
+  spinWheelBtn->onClick.AddListener([this] { OnClick_SpinWheelWindow(); });
 }
 
 void UIMain::OnEnable() {
@@ -84,8 +91,10 @@ void UIMain::OnEnable() {
   HeroModel::event_AddExp.Add(this, &UIMain::UpdateExpBar);
   DropModel::event_updateList.Add(this, &UIMain::UpdateDropItems);
   TimerModel::Ist().Timer(1000)->Event_Time.Add(this, &UIMain::OnTimer);
+  BoxModel::event_update.Add(this, &UIMain::SpinWheelRed);
   UpdateInfo();
   UpdateDropItems();
+  SpinWheelRed();
   OnTimer();
 }
 
@@ -96,6 +105,7 @@ void UIMain::OnDisable() {
   HeroModel::event_AddExp.Remove(this, &UIMain::UpdateExpBar);
   DropModel::event_updateList.Remove(this, &UIMain::UpdateDropItems);
   TimerModel::Ist().Timer(1000)->Event_Time.Remove(this, &UIMain::OnTimer);
+  BoxModel::event_update.Remove(this, &UIMain::SpinWheelRed);
 }
 
 void UIMain::OnDestroy() { cellList.Dispose(); }
@@ -201,4 +211,12 @@ void UIMain::OnClick_Sign() {
 void UIMain::OnClick_Invest() {
   OpenSound();
   PlanManager::Ist().OpenInvestWindow();
+}
+
+void UIMain::SpinWheelRed() { spinWhellRed->SetActive(BoxModel::SpinWheelFree(TimerModel::NowTime())); }
+
+void UIMain::OnClick_SpinWheelWindow() {
+  OpenSound();
+  if (HeroModel::HeroLevel() < OpenModel::spinwheel_lv) Alert::Show(OpenModel::LockTip(OpenModel::spinwheel_lv));
+  else BoxManager::Ist().OpenSpinWheelWindow();
 }

@@ -34,6 +34,8 @@ class UIMain : public engine::Behaviour, public engine::Bindable {
   engine::Button* freeAdvBtn = nullptr;
   engine::Button* signBtn = nullptr;
   engine::Button* investBtn = nullptr;
+  engine::Button* spinWheelBtn = nullptr;
+  engine::Node* spinWhellRed = nullptr;  // lit while the wheel's free spin is due
   CellList<MixItem> cellList{ResourceType::Root, kMixItemTemplate};
 
   void Bind(engine::Binder& b) override;
@@ -49,6 +51,8 @@ class UIMain : public engine::Behaviour, public engine::Bindable {
   void UpdateDropItems();
   // The time left of the experience boost, every second while shown.
   void OnTimer();
+  // The wheel's dot, on showing and at every box event (not when the time merely passes).
+  void SpinWheelRed();
 
   void OnClick_Inventory();
   void OnClick_ClaimDropItems();
@@ -63,4 +67,5 @@ class UIMain : public engine::Behaviour, public engine::Bindable {
   void OnClick_FreeAdv();
   void OnClick_Sign();
   void OnClick_Invest();
+  void OnClick_SpinWheelWindow();
 };
