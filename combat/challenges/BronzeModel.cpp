@@ -60,7 +60,6 @@ void BronzeModel::InitMons() {
     mon.hit = Clamp32(mon.hit + raise);
     mon.dge = Clamp32(mon.dge + raise);
     auto unit = GamePlayModel::CreateUnit(mon);
-    unit->kind = 2;
     if (mon.basic && mon.basic->cut_hp > 0) unit->hp = std::max<int64_t>(0, unit->mhp - mon.basic->cut_hp);
     mons.push_back(unit);
   }

@@ -273,6 +273,18 @@ TEST_F(LimitTest, BronzeTeamAndRewards) {
   EXPECT_EQ(b.bronzeLevel, 21);
 }
 
+// A map task of the bronze ladder's scene is seeded as done only at the ladder's top level.
+TEST_F(LimitTest, BronzeTopLevelSeedsItsMapTask) {
+  Base_task row;
+  row.id = 2;
+  row.condType = static_cast<int32_t>(TASK_COND_TYPE::map);
+  row.condNum = BronzeModel::SCENE_ID;
+  ConfigData::taskDic.Add(2, std::make_shared<const Base_task>(row));
+  EXPECT_EQ(TaskVo(2, 0).num, 0);
+  BronzeModel::Ist().bronzeLevel = BronzeModel::max_level;
+  EXPECT_EQ(TaskVo(2, 0).num, BronzeModel::SCENE_ID);
+}
+
 TEST_F(LimitTest, SavedLaddersLoadBackEqual) {
   L().limitLevel = 37;
   L().reset_num = 1;
