@@ -1,6 +1,7 @@
 #include "combat/challenges/AdventureManager.h"
 
 #include "combat/challenges/DungeonModel.h"
+#include "combat/challenges/LimitModel.h"
 #include "combat/stages/MapModel.h"
 #include "combat/team_battle/AdventureModel.h"
 #include "combat/team_battle/AdventurePanel.h"
@@ -24,6 +25,8 @@ void AdventureManager::Init() {
 void AdventureManager::LoginHandler() {
   MapModel::Ist().Init();
   DungeonModel::Ist().Init();
+  // The limit ladder's weekly check runs from login on.
+  LimitModel::Ist();
 }
 
 void AdventureManager::OpenAdventurePanel(int32_t index) {

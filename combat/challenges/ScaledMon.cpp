@@ -29,4 +29,10 @@ std::shared_ptr<MonVo> ScaledMon(const std::vector<int32_t>& mons, int32_t diff)
   return mon;
 }
 
+void ScaleByRate(MonVo& mon, float rate) {
+  mon.atk = RoundToInt32(rate * static_cast<float>(mon.atk));
+  mon.def = RoundToInt32(rate * static_cast<float>(mon.def));
+  mon.mhp = RoundToInt32(rate * static_cast<float>(mon.mhp));
+}
+
 void LogMonPower(const MonVo& mon) { engine::Log::Debug("战力" + std::to_string(PowerUtil::Power(mon))); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "combat/challenges/BronzeModel.h"
 #include "combat/challenges/TowerModel.h"
 #include "combat/stages/MapModel.h"
 #include "framework/economy/GameModel.h"
@@ -37,7 +38,8 @@ void TaskVo::NewTaskCond() {
       const auto& current = MapModel::Ist().currentVo;
       if (current && current->id == target) num = target;
       else if (target == 1101 && TowerModel::Ist().towerLevel == TowerModel::max_level) num = target;
-      // The bronze ladder's top level (800) is never reached: its play is not part of the game.
+      else if (target == BronzeModel::SCENE_ID && BronzeModel::Ist().bronzeLevel == BronzeModel::max_level)
+        num = target;
       break;
     }
     case TASK_COND_TYPE::level: num = HeroModel::HeroLevel(); break;

@@ -152,7 +152,29 @@ TEST_F(TemplateScreenTest, EveryControlHasASizeUnlessAGridGivesIt) {
   }
 }
 
-// Alone on the canvas, every control a template shows can be pressed where it is drawn.
+// A control that a scroll view holds out of view is pressed the way a player reaches it: once
+// its innermost scroll view is scrolled to it. The scroll position is put back.
+namespace {
+P::Block PressBlock(engine::Behaviour* c) {
+  P::Block block = P::CheckPress(c).block;
+  if (block != P::Block::OffScreen) return block;
+  for (Node* a = c->node()->parent(); a; a = a->parent()) {
+    auto* scroll = a->GetComponent<engine::ScrollRect>();
+    if (!scroll || !scroll->content || !c->node()->IsChildOf(scroll->content)) continue;
+    const float kept = scroll->verticalNormalizedPosition;
+    for (int step = 0; step <= 20 && block == P::Block::OffScreen; ++step) {
+      scroll->verticalNormalizedPosition = static_cast<float>(step) / 20.0f;
+      block = P::CheckPress(c).block;
+    }
+    scroll->verticalNormalizedPosition = kept;
+    break;
+  }
+  return block;
+}
+}  // namespace
+
+// Alone on the canvas, every control a template shows can be pressed where it is drawn, or
+// where its list is scrolled to.
 TEST_F(TemplateScreenTest, EveryShownControlOfATemplateCanBePressed) {
   for (const std::string& path : engine::Templates::All()) {
     Node* root = Load(path, main->winLayer);
@@ -162,7 +184,7 @@ TEST_F(TemplateScreenTest, EveryShownControlOfATemplateCanBePressed) {
       if (!c->isActiveAndEnabled()) continue;
       // A button its screen switched off while empty is checked as the player finds it switched on.
       if (auto* button = dynamic_cast<engine::Button*>(c)) button->interactable = true;
-      EXPECT_EQ(P::CheckPress(c).block, P::Block::None) << path << ": " << Why(c);
+      EXPECT_EQ(PressBlock(c), P::Block::None) << path << ": " << Why(c);
     }
     Node::Destroy(root);
   }

@@ -197,7 +197,9 @@ TEST_F(SaveTest, TheSaveTextIsFixedByteForByteAndSealedByItsCode) {
       R"("mystery":null,)"
       R"("dun_mystery":{"lv":0,"sc":0,"ts":0},)"
       R"("mmk":{"r":0,"t":1,"ts":0,"at":0,"nn":0,"recovery":0},)"
+      R"("bronze":{"bl":1},)"
       R"("rein":{"lv":0,"exp":0,"list":null},)"
+      R"("limit":{"ll":1,"rn":0,"ts":0},)"
       R"("dungeon":null,)"
       R"("talent":{"available":0,"snum":0,"common":null,"effect":null}})";
   EXPECT_EQ(SaveDataModel::GameData(), expected);
