@@ -153,7 +153,6 @@ TEST_F(VipMapTest, AttemptsBoughtByAdvertFourADay) {
   EXPECT_EQ(V().boss_num, 1);
   EXPECT_EQ(list->numTxt->text, "剩余首领次数(1/6，剩余广告次数(0/4))");
   // The fifth is refused before any advert is offered.
-  ServerTime::time += 1;
   ASSERT_TRUE(list->buyBtn->Click());
   EXPECT_EQ(LastToast(), "今天广告购买次数已达上限");
   EXPECT_FALSE(AlertShows("观看广告购买VIP首领次数"));
