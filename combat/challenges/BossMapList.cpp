@@ -12,7 +12,6 @@
 #include "framework/core/TimerModel.h"
 #include "framework/economy/GoodsModel.h"
 #include "framework/economy/Reward.h"
-#include "framework/ui/ColorUtil.h"
 #include "framework/ui/MessageModel.h"
 #include "growth/equipment/EquipModel.h"
 #include "growth/hero/HeroModel.h"
@@ -57,64 +56,24 @@ bool RaidBoss(const MapVo& map) {
 }
 
 void BossMapItem::Bind(engine::Binder& b) {
-  b.Bind("nameTxt", nameTxt);
-  b.Bind("levelTxt", levelTxt);
-  b.Bind("timeTxt", timeTxt);
-  b.Bind("cellBtn", cellBtn);
-  b.Bind("flashBtn", flashBtn);
+  MapCell::Bind(b);
   b.Bind("raidBtn", raidBtn);
   b.Bind("unOpenBox", unOpenBox);
 }
 
 void BossMapItem::Awake() {
-  cellBtn->onClick.AddListener([this] { OnClick(); });
-  flashBtn->onClick.AddListener([this] { OnClick_Flash(); });
+  MapCell::Awake();
   raidBtn->onClick.AddListener([this] { OnClick_Raid(); });
-}
-
-void BossMapItem::OnEnable() {
-  TimerModel::Ist().Timer(1000)->Event_Time.Add(this, &BossMapItem::RefreshTime);
-  MapModel::event_updateVo.Add(this, &BossMapItem::OnUpdateVo);
-}
-
-void BossMapItem::OnDisable() {
-  TimerModel::Ist().Timer(1000)->Event_Time.Remove(this, &BossMapItem::RefreshTime);
-  MapModel::event_updateVo.Remove(this, &BossMapItem::OnUpdateVo);
-}
-
-void BossMapItem::SetIsHide(bool value) {
-  if (value) vo.reset();
-  PooledCell::SetIsHide(value);
-}
-
-void BossMapItem::SetData(std::shared_ptr<MapVo> data) {
-  vo = std::move(data);
-  RefreshView();
 }
 
 void BossMapItem::RefreshView() {
   const bool has = vo && vo->basic;
-  nameTxt->text = has ? vo->basic->name : "";
-  levelTxt->text = has ? "Lv." + std::to_string(vo->basic->level) : "";
   unOpenBox->SetActive(has && vo->isActive == 0);
   raidBtn->node()->SetActive(has && vo->pass >= 1);
-  RefreshTime();
+  MapCell::RefreshView();
 }
 
-void BossMapItem::RefreshTime() {
-  if (!vo) {
-    timeTxt->text = "";
-    return;
-  }
-  const int64_t left = int64_t{vo->ftime} - TimerModel::NowTime();
-  if (left > 0) timeTxt->text = ColorUtil::SetTextStrColor(TimerModel::TimeHHMM(left), COLOR_TYPE::red);
-  else timeTxt->text = vo->isActive == 0 ? "" : "BOSS已刷新";
-}
-
-void BossMapItem::OnUpdateVo(std::shared_ptr<MapVo> data) {
-  if (!vo || !data || data->id != vo->id) return;
-  SetData(std::move(data));
-}
+std::string BossMapItem::LevelLine(const Base_map& row) const { return "Lv." + std::to_string(row.level); }
 
 void BossMapItem::OnClick() {
   if (!vo) return;
@@ -124,12 +83,7 @@ void BossMapItem::OnClick() {
 }
 
 void BossMapItem::OnClick_Flash() {
-  if (!vo) return;
-  if (vo->ftime <= 30) {
-    vo->ftime = 0;
-    RefreshTime();
-    return;
-  }
+  if (!vo || ClearUnsetTime()) return;
   if (AdvertModel::boss_num >= AdvertModel::MAX_BOSS_NUM) {
     MessageModel::Show("今天广告刷新次数已达上限");
     return;

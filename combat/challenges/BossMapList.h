@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
+#include "combat/challenges/MapCell.h"
 #include "combat/stages/MapVo.h"
 #include "engine/Template.h"
 #include "engine/Widgets.h"
@@ -10,36 +12,25 @@
 
 inline const engine::TemplatePath kBossMapItemTemplate("UI/Items/BossMapItem");
 
-// One boss map of the list: name, level, respawn time, the locked mark; pressing the cell
-// challenges the boss, its buttons respawn it by an advert or sweep it.
-class BossMapItem : public PooledCell {
+// One boss map of the list: besides the map cell, the locked mark, a respawn bought by an
+// advert and the sweep.
+class BossMapItem : public MapCell {
  public:
-  engine::Text* nameTxt = nullptr;
-  engine::Text* levelTxt = nullptr;
-  engine::Text* timeTxt = nullptr;
-  engine::Button* cellBtn = nullptr;
-  engine::Button* flashBtn = nullptr;
   engine::Button* raidBtn = nullptr;
   engine::Node* unOpenBox = nullptr;
-  std::shared_ptr<MapVo> vo;
 
   void Bind(engine::Binder& b) override;
   void Awake() override;
-  // Shown, the time line follows the one-second timer and the map's own updates.
-  void OnEnable() override;
-  void OnDisable() override;
-  // Hiding also drops the map.
-  void SetIsHide(bool value) override;
-  void SetData(std::shared_ptr<MapVo> data);
-  void RefreshView();
-  void RefreshTime();
-  void OnUpdateVo(std::shared_ptr<MapVo> data);
+  void RefreshView() override;
   // Challenge: the request to enter the map.
-  void OnClick();
+  void OnClick() override;
   // Instant respawn, by an advert once the boss has been killed.
-  void OnClick_Flash();
+  void OnClick_Flash() override;
   // Sweep: the boss's drop, experience and a challenge, without a fight.
   void OnClick_Raid();
+
+ protected:
+  std::string LevelLine(const Base_map& row) const override;
 };
 
 // The boss view's list: every unlocked boss map in the hero's range up to the first locked

@@ -11,8 +11,8 @@ REGISTER_COMPONENT(TaskWindow);
 
 namespace {
 const engine::TemplatePath kTaskWindowTemplate("UI/Window/TaskWindow");
-constexpr const char* kViewNames[TaskWindow::kTabs] = {"achievementList", "dailyView", "consumeList", "vipDailyList"};
-constexpr const char* kTabNames[TaskWindow::kTabs] = {"achievementTab", "dailyTab", "consumeTab", "vipTab"};
+constexpr const char* kViewNames[TaskWindow::kTabs] = {"achievementList", "dailyView", "consumeList"};
+constexpr const char* kTabNames[TaskWindow::kTabs] = {"achievementTab", "dailyTab", "consumeTab"};
 }  // namespace
 
 void TaskWindow::Bind(engine::Binder& b) {

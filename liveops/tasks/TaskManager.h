@@ -4,12 +4,12 @@
 #include "engine/Widgets.h"
 #include "framework/core/Singleton.h"
 
-// The task window: the achievement, daily, consumption and VIP daily lists on tabs, the daily
+// The task window: the achievement, daily and consumption lists on tabs, the daily
 // completion reward and a close button. Shown, it starts on the daily tab.
 class TaskWindow : public engine::Behaviour, public engine::Bindable {
  public:
-  static constexpr int kTabs = 4;
-  engine::Node* views[kTabs] = {};  // achievement, daily, consumption, VIP daily
+  static constexpr int kTabs = 3;
+  engine::Node* views[kTabs] = {};  // achievement, daily, consumption
   engine::Button* tabs[kTabs] = {};
   engine::Button* closeBtn = nullptr;
 
@@ -17,7 +17,7 @@ class TaskWindow : public engine::Behaviour, public engine::Bindable {
   void Awake() override;
   void OnEnable() override;
   void OnDestroy() override;
-  // Shows the view of the tab index (0 to 3); each other view is hidden.
+  // Shows the view of the tab index (0 to 2); each other view is hidden.
   void Select(int index);
 };
 

@@ -24,7 +24,9 @@
 #include "liveops/tasks/TaskList.h"
 #include "liveops/tasks/TaskManager.h"
 #include "liveops/tasks/UITopTask.h"
+#include "liveops/vip/VipManager.h"
 #include "liveops/vip/VipModel.h"
+#include "liveops/vip/VipPanel.h"
 #include "tests/liveops/tasks/TaskFixture.h"
 
 namespace {
@@ -121,16 +123,19 @@ TEST_F(TaskWindowTest, ACellHoldingATaskItsListDroppedPaysNothing) {
   EXPECT_EQ(GameModel::Ist().gold, gold);
 }
 
-TEST_F(TaskWindowTest, TheVipListShowsAscendingIdsWithoutReorderingTheHub) {
+TEST_F(TaskWindowTest, TheVipPanelsTaskViewShowsAscendingIdsWithoutReorderingTheHub) {
   Task({.id = 3, .type = 4, .cond = C::kill, .target = 1});
   Task({.id = 7, .type = 4, .cond = C::kill, .target = 1});
   Task({.id = 9, .type = 4, .cond = C::kill, .target = 1});
   M().vipDaily = {Made(7, 1), Made(9, 0), Made(3, 0)};
   TaskModel::event_updateList.Invoke();
   const std::vector<int32_t> hub = Ids(M().vipDaily);
-  TaskWindow* w = Open();
-  w->Select(3);
-  auto* list = In<VipDailyTaskList>(w);
+  EXPECT_EQ(In<VipDailyTaskList>(Open()), nullptr) << "the task window holds no VIP list";
+  VipManager::Ist().OpenVipPanel(2);
+  ASSERT_NE(VipManager::Ist().vipPanel, nullptr);
+  auto* list = VipManager::Ist().vipPanel->node()->GetComponentInChildren<VipDailyTaskList>(true);
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(list->node()->activeInHierarchy());
   EXPECT_EQ(Shown(list), (std::vector<int32_t>{3, 7, 9}));
   EXPECT_EQ(Ids(M().vipDaily), hub);
   M().vipDaily.pop_back();
