@@ -2,11 +2,17 @@
 
 #include "framework/core/Singleton.h"
 
-// The loot-box windows.
-// INTERIM: the loot-box model is not built; the login handler does nothing.
+class LootBoxWindow;
+
+// The loot-box window, and the loot-box model's start at login.
 class BoxManager : public BaseManager<BoxManager> {
  public:
+  LootBoxWindow* lootBoxWindow = nullptr;
+
   // Subscribes the login handler to the login-success event.
   void Init();
+  // Starts the loot-box model.
   void LoginHandler();
+  // Opens the loot-box window (created once) in front of the other windows.
+  void OpenLootBoxWindow();
 };

@@ -9,6 +9,7 @@
 #include "framework/core/TimerModel.h"
 #include "framework/economy/GameModel.h"
 #include "framework/economy/InventoryManager.h"
+#include "framework/ui/Alert.h"
 #include "framework/ui/NumContainer.h"
 #include "framework/ui/NumberUtil.h"
 #include "framework/ui/Progress.h"
@@ -22,6 +23,8 @@
 #include "liveops/tasks/TaskManager.h"
 #include "liveops/activity/PlanManager.h"
 #include "liveops/activity/SignManager.h"
+#include "liveops/draws/BoxManager.h"
+#include "liveops/main_screen/OpenModel.h"
 #include "liveops/vip/VipManager.h"
 #include "liveops/vip/VipModel.h"
 #include "liveops/vip/VipPanel.h"
@@ -59,6 +62,7 @@ void UIMain::Bind(engine::Binder& b) {
   b.Bind("freeAdvBtn", freeAdvBtn);
   b.Bind("signBtn", signBtn);
   b.Bind("investBtn", investBtn);
+  b.Bind("boxBtn", boxBtn);
 }
 
 void UIMain::Awake() {
@@ -75,6 +79,7 @@ void UIMain::Awake() {
   freeAdvBtn->onClick.AddListener([this] { OnClick_FreeAdv(); });
   signBtn->onClick.AddListener([this] { OnClick_Sign(); });
   investBtn->onClick.AddListener([this] { OnClick_Invest(); });
+  boxBtn->onClick.AddListener([this] { OnClick_LootBox(); });
 }
 
 void UIMain::OnEnable() {
@@ -201,4 +206,13 @@ void UIMain::OnClick_Sign() {
 void UIMain::OnClick_Invest() {
   OpenSound();
   PlanManager::Ist().OpenInvestWindow();
+}
+
+void UIMain::OnClick_LootBox() {
+  OpenSound();
+  if (HeroModel::HeroLevel() < OpenModel::box_lv) {
+    Alert::Show(OpenModel::LockTip(OpenModel::box_lv));
+    return;
+  }
+  BoxManager::Ist().OpenLootBoxWindow();
 }

@@ -34,6 +34,7 @@ class UIMain : public engine::Behaviour, public engine::Bindable {
   engine::Button* freeAdvBtn = nullptr;
   engine::Button* signBtn = nullptr;
   engine::Button* investBtn = nullptr;
+  engine::Button* boxBtn = nullptr;  // the loot box
   CellList<MixItem> cellList{ResourceType::Root, kMixItemTemplate};
 
   void Bind(engine::Binder& b) override;
@@ -63,4 +64,6 @@ class UIMain : public engine::Behaviour, public engine::Bindable {
   void OnClick_FreeAdv();
   void OnClick_Sign();
   void OnClick_Invest();
+  // Below hero level 10 the lock alert; else the loot-box window.
+  void OnClick_LootBox();
 };
