@@ -24,6 +24,8 @@
 #include "liveops/main_screen/OpenModel.h"
 #include "liveops/main_screen/UIMain.h"
 #include "liveops/tasks/TaskGuideModel.h"
+#include "liveops/tasks/TaskModel.h"
+#include "liveops/tasks/TaskVo.h"
 #include "liveops/vip/VipModel.h"
 #include "persistence/save/SaveDataModel.h"
 #include "tests/combat/IdleFixture.h"
@@ -279,6 +281,20 @@ TEST_F(LootBoxTest, TheTenDrawIsFreeFromItsTimeOnAndOtherwiseCostsAThousandGems)
       EXPECT_EQ(SaveDataModel::saveCount, saves);
     }
   }
+  // The task hub counts each bought ten-draw as ten boxes.
+  ConfigData::taskDic.Clear();
+  Base_task row;
+  row.id = 1;
+  row.type = 1;
+  row.condType = static_cast<int32_t>(TASK_COND_TYPE::box);
+  row.condNum = 100;
+  ConfigData::taskDic.Add(1, std::make_shared<const Base_task>(row));
+  auto task = std::make_shared<TaskVo>(1, 1);
+  TaskModel::Ist().achievement = {task};
+  BoxModel::box10_cd = 0;
+  EXPECT_TRUE(m.OpenPrizeBox10(false).has_value());
+  EXPECT_EQ(task->num, 11);
+  TaskModel::Ist().achievement.clear();
   // Asked for a free draw only, a paid one never happens.
   BoxModel::box10_cd = T0 + 1;
   ServerTime::time = T0;
