@@ -162,7 +162,8 @@ std::shared_ptr<MixVo> BoxModel::PrizeGoods(PrizeType ptype) {
 std::shared_ptr<MixVo> BoxModel::BoxToVo(const Base_box& row) {
   switch (row.type) {
     case 1: return MakeEquip(row.mid, row.num);
-    case 2: return GoodsEntry(row.mid, row.num);
+    // A count below 1 would take goods away (gold and gems too): such a row pays nothing.
+    case 2: return row.num >= 1 ? GoodsEntry(row.mid, row.num) : nullptr;
     default: return NormalEquip(HeroModel::HeroLevel(), 3);
   }
 }

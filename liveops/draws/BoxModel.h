@@ -63,7 +63,8 @@ class BoxModel : public Singleton<BoxModel> {
   MixList OpenPrizeBoxAddGoods(int32_t times);
   // One weighted draw from a pool; null when no row of the hero's level is in it.
   std::shared_ptr<MixVo> PrizeGoods(PrizeType ptype);
-  // The reward entry of a drawn row: its equipment item, its goods, or a random purple item.
+  // The reward entry of a drawn row: its equipment item, its goods (none for a count below 1), or
+  // a random purple item.
   static std::shared_ptr<MixVo> BoxToVo(const Base_box& row);
   // An item of the given colour of an equipment row whose level lies in (level - 10, level];
   // null when none does.

@@ -224,6 +224,7 @@ TEST_F(LootBoxTest, RowsBecomeEquipmentGoodsOrAPurpleItemNearTheHerosLevel) {
   const auto goods = BoxModel::BoxToVo(Row(1, 2, 1, ORE, 120));
   ASSERT_TRUE(goods && goods->gvo);
   EXPECT_EQ(goods->gvo->num, 120);
+  EXPECT_EQ(BoxModel::BoxToVo(Row(1, 2, 1, GoodsModel::GOLD_ID, -5)), nullptr);
   // Any other type: level 15 takes rows of levels 6..15 (11 and 15), never level 1.
   for (int i = 0; i < 40; ++i) {
     const auto any = BoxModel::BoxToVo(Row(1, 3, 1, 0, 3));
