@@ -2,15 +2,20 @@
 
 #include "framework/core/Singleton.h"
 
+class LootBoxWindow;
 class SpinWheelWindow;
 
-// The loot-box windows.
-// INTERIM: the loot-box model is not built; the login handler does nothing.
+// The loot-box window and the spin wheel, and the loot-box model's start at login.
 class BoxManager : public BaseManager<BoxManager> {
  public:
+  LootBoxWindow* lootBoxWindow = nullptr;
+
   // Subscribes the login handler to the login-success event.
   void Init();
+  // Starts the loot-box model.
   void LoginHandler();
+  // Opens the loot-box window (created once) in front of the other windows.
+  void OpenLootBoxWindow();
 
   // --- Spin wheel ---
   SpinWheelWindow* spinWheelWindow = nullptr;

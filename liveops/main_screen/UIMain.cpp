@@ -65,6 +65,7 @@ void UIMain::Bind(engine::Binder& b) {
   b.Bind("investBtn", investBtn);
   b.Bind("spinWheelBtn", spinWheelBtn);
   b.Bind("spinWhellRed", spinWhellRed);
+  b.Bind("boxBtn", boxBtn);
 }
 
 void UIMain::Awake() {
@@ -82,6 +83,7 @@ void UIMain::Awake() {
   signBtn->onClick.AddListener([this] { OnClick_Sign(); });
   investBtn->onClick.AddListener([this] { OnClick_Invest(); });
   spinWheelBtn->onClick.AddListener([this] { OnClick_SpinWheelWindow(); });
+  boxBtn->onClick.AddListener([this] { OnClick_LootBox(); });
 }
 
 void UIMain::OnEnable() {
@@ -219,4 +221,13 @@ void UIMain::OnClick_SpinWheelWindow() {
   OpenSound();
   if (HeroModel::HeroLevel() < OpenModel::spinwheel_lv) Alert::Show(OpenModel::LockTip(OpenModel::spinwheel_lv));
   else BoxManager::Ist().OpenSpinWheelWindow();
+}
+
+void UIMain::OnClick_LootBox() {
+  OpenSound();
+  if (HeroModel::HeroLevel() < OpenModel::box_lv) {
+    Alert::Show(OpenModel::LockTip(OpenModel::box_lv));
+    return;
+  }
+  BoxManager::Ist().OpenLootBoxWindow();
 }

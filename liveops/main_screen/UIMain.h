@@ -36,6 +36,7 @@ class UIMain : public engine::Behaviour, public engine::Bindable {
   engine::Button* investBtn = nullptr;
   engine::Button* spinWheelBtn = nullptr;
   engine::Node* spinWhellRed = nullptr;  // lit while the wheel's free spin is due
+  engine::Button* boxBtn = nullptr;  // the loot box
   CellList<MixItem> cellList{ResourceType::Root, kMixItemTemplate};
 
   void Bind(engine::Binder& b) override;
@@ -68,4 +69,6 @@ class UIMain : public engine::Behaviour, public engine::Bindable {
   void OnClick_Sign();
   void OnClick_Invest();
   void OnClick_SpinWheelWindow();
+  // Below hero level 10 the lock alert; else the loot-box window.
+  void OnClick_LootBox();
 };

@@ -201,7 +201,7 @@ TEST_F(FantasyBoxTest, RefusalsUseNothingDrawNothingAndShowNoPopup) {
     std::string toast;
   };
   const Case cases[] = {
-      {BOX, 300, 201, "超过单次上限"},   {BOX, 5, 6, "数量不足"},   {BOX, 5, 0, "数量不足"},
+      {BOX, 300, 201, "超过单次上限"},   {BOX, 5, 6, "数量不足"},   {BOX, 5, 0, "数量不足"}, {BOX, 5, -3, "数量不足"},
       {MISSING, 5, 1, "暂未开放"},       {EMPTY, 5, 1, "暂未开放"},  // a row whose bonus alone would pay
       {MISSING, 5, 201, "超过单次上限"},
   };

@@ -180,6 +180,7 @@ TEST_F(SaveTest, TheSaveTextIsFixedByteForByteAndSealedByItsCode) {
       R"("pkey":"JX-ABCDE-FGHIJ","name":"\u52C7\u8005\"1\"","accType":0,"accName":"","pwd":"",)"
       R"("sg":"a\\b\n\uD83D\uDE00","gametime":0,"time":0,"auto_id":{"GoodsId":0},)"
       R"("status":{"adb_rate_time":0,"adb_rate_num":0,"exp_rate_time":0,"ts":0},"goods":null,)"
+      R"("box":{"gold_ts":0,"gold_cd":0,"box10_cd":0,"sw_cd":0,"n_ts":0,"boxnum":0},)"
       R"("guaji":{"totaltime":0,"offlinelist":null,"ts":0,"dailytime":0,"dailyreward":0},)"
       R"("consume_init":0,"achievement":null,"daily":null,"vipDaily":null,"main":null,"consume":null,)"
       R"("daily_ts":0,"daily_reward":0,)"
