@@ -10,6 +10,7 @@
 #include "framework/economy/GameModel.h"
 #include "framework/economy/InventoryManager.h"
 #include "framework/ui/NumContainer.h"
+#include "framework/ui/Alert.h"
 #include "framework/ui/NumberUtil.h"
 #include "framework/ui/Progress.h"
 #include "framework/ui/SoundBase.h"
@@ -22,6 +23,9 @@
 #include "liveops/tasks/TaskManager.h"
 #include "liveops/activity/PlanManager.h"
 #include "liveops/activity/SignManager.h"
+#include "liveops/main_screen/OpenModel.h"
+#include "liveops/shop/ShopManager.h"
+#include "liveops/shop/ShopModel.h"
 #include "liveops/vip/VipManager.h"
 #include "liveops/vip/VipModel.h"
 #include "liveops/vip/VipPanel.h"
@@ -59,6 +63,8 @@ void UIMain::Bind(engine::Binder& b) {
   b.Bind("freeAdvBtn", freeAdvBtn);
   b.Bind("signBtn", signBtn);
   b.Bind("investBtn", investBtn);
+  b.Bind("shopBtn", shopBtn);
+  b.Bind("shopRed", shopRed);
 }
 
 void UIMain::Awake() {
@@ -75,6 +81,7 @@ void UIMain::Awake() {
   freeAdvBtn->onClick.AddListener([this] { OnClick_FreeAdv(); });
   signBtn->onClick.AddListener([this] { OnClick_Sign(); });
   investBtn->onClick.AddListener([this] { OnClick_Invest(); });
+  shopBtn->onClick.AddListener([this] { OnClick_Shop(); });
 }
 
 void UIMain::OnEnable() {
@@ -84,8 +91,10 @@ void UIMain::OnEnable() {
   HeroModel::event_AddExp.Add(this, &UIMain::UpdateExpBar);
   DropModel::event_updateList.Add(this, &UIMain::UpdateDropItems);
   TimerModel::Ist().Timer(1000)->Event_Time.Add(this, &UIMain::OnTimer);
+  ShopModel::event_update.Add(this, &UIMain::ShopRed);
   UpdateInfo();
   UpdateDropItems();
+  ShopRed();
   OnTimer();
 }
 
@@ -96,6 +105,7 @@ void UIMain::OnDisable() {
   HeroModel::event_AddExp.Remove(this, &UIMain::UpdateExpBar);
   DropModel::event_updateList.Remove(this, &UIMain::UpdateDropItems);
   TimerModel::Ist().Timer(1000)->Event_Time.Remove(this, &UIMain::OnTimer);
+  ShopModel::event_update.Remove(this, &UIMain::ShopRed);
 }
 
 void UIMain::OnDestroy() { cellList.Dispose(); }
@@ -202,3 +212,14 @@ void UIMain::OnClick_Invest() {
   OpenSound();
   PlanManager::Ist().OpenInvestWindow();
 }
+
+void UIMain::OnClick_Shop() {
+  OpenSound();
+  if (HeroModel::HeroLevel() < OpenModel::shop_lv) {
+    Alert::Show(OpenModel::LockTip(OpenModel::shop_lv));
+    return;
+  }
+  ShopManager::Ist().OpenShopWindow();
+}
+
+void UIMain::ShopRed() { shopRed->SetActive(ShopModel::Ist().mystery_red > 0); }

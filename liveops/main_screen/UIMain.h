@@ -34,6 +34,8 @@ class UIMain : public engine::Behaviour, public engine::Bindable {
   engine::Button* freeAdvBtn = nullptr;
   engine::Button* signBtn = nullptr;
   engine::Button* investBtn = nullptr;
+  engine::Button* shopBtn = nullptr;
+  engine::Node* shopRed = nullptr;  // lit while the shop has unseen offers
   CellList<MixItem> cellList{ResourceType::Root, kMixItemTemplate};
 
   void Bind(engine::Binder& b) override;
@@ -63,4 +65,7 @@ class UIMain : public engine::Behaviour, public engine::Bindable {
   void OnClick_FreeAdv();
   void OnClick_Sign();
   void OnClick_Invest();
+  // Below hero level 15 the lock alert; else the shop window.
+  void OnClick_Shop();
+  void ShopRed();
 };
