@@ -14,6 +14,7 @@
 #include "liveops/shop/ShopModel.h"
 #include "liveops/shop/ShopWindow.h"
 #include "liveops/tasks/TaskGuideModel.h"
+#include "liveops/tasks/TaskModel.h"
 #include "liveops/vip/VipModel.h"
 #include "tests/combat/IdleFixture.h"
 
@@ -164,6 +165,15 @@ TEST_F(ShopTest, TheAutomaticRefreshStartsAtLevel15AndRunsEveryFourHours) {
 }
 
 TEST_F(ShopTest, APurchasePaysInTheRowsCurrencyOnceAndAddsTheGoods) {
+  // A daily task counting purchases, far from its target.
+  Base_task task;
+  task.id = 95008;
+  task.type = 2;
+  task.condType = static_cast<int32_t>(TASK_COND_TYPE::buy);
+  task.condNum = 1000000;
+  ConfigData::taskDic.Add(task.id, std::make_shared<const Base_task>(task));
+  auto bought = std::make_shared<TaskVo>(task.id, 1);
+  TaskModel::Ist().daily.push_back(bought);
   auto gems = std::make_shared<ShopVo>(1, 3);  // 5 of goods 11 for 299 gems
   auto gold = std::make_shared<ShopVo>(2, 2);  // 2 of goods 12 for 200 gold
   GameModel::Ist().gem = 298;
@@ -183,6 +193,7 @@ TEST_F(ShopTest, APurchasePaysInTheRowsCurrencyOnceAndAddsTheGoods) {
   EXPECT_TRUE(Toasted("购买成功"));
   S().Buy(gems);
   EXPECT_EQ(GoodsModel::Ist().GetNum(11), 5) << "an offer is bought once";
+  EXPECT_EQ(bought->num, 2) << "the task hub counts each purchase once";
   S().Buy(gold);
   EXPECT_EQ(GameModel::Ist().gold, 999800);
   EXPECT_EQ(GoodsModel::Ist().GetNum(12), 2);
