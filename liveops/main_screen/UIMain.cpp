@@ -11,6 +11,7 @@
 #include "framework/economy/InventoryManager.h"
 #include "framework/ui/Alert.h"
 #include "framework/ui/NumContainer.h"
+#include "framework/ui/Alert.h"
 #include "framework/ui/NumberUtil.h"
 #include "framework/ui/Progress.h"
 #include "framework/ui/SoundBase.h"
@@ -26,6 +27,9 @@
 #include "liveops/draws/BoxManager.h"
 #include "liveops/draws/BoxModel.h"
 #include "liveops/main_screen/OpenModel.h"
+#include "liveops/main_screen/OpenModel.h"
+#include "liveops/shop/ShopManager.h"
+#include "liveops/shop/ShopModel.h"
 #include "liveops/vip/VipManager.h"
 #include "liveops/vip/VipModel.h"
 #include "liveops/vip/VipPanel.h"
@@ -66,6 +70,8 @@ void UIMain::Bind(engine::Binder& b) {
   b.Bind("spinWheelBtn", spinWheelBtn);
   b.Bind("spinWhellRed", spinWhellRed);
   b.Bind("boxBtn", boxBtn);
+  b.Bind("shopBtn", shopBtn);
+  b.Bind("shopRed", shopRed);
 }
 
 void UIMain::Awake() {
@@ -84,6 +90,7 @@ void UIMain::Awake() {
   investBtn->onClick.AddListener([this] { OnClick_Invest(); });
   spinWheelBtn->onClick.AddListener([this] { OnClick_SpinWheelWindow(); });
   boxBtn->onClick.AddListener([this] { OnClick_LootBox(); });
+  shopBtn->onClick.AddListener([this] { OnClick_Shop(); });
 }
 
 void UIMain::OnEnable() {
@@ -94,9 +101,11 @@ void UIMain::OnEnable() {
   DropModel::event_updateList.Add(this, &UIMain::UpdateDropItems);
   TimerModel::Ist().Timer(1000)->Event_Time.Add(this, &UIMain::OnTimer);
   BoxModel::event_update.Add(this, &UIMain::SpinWheelRed);
+  ShopModel::event_update.Add(this, &UIMain::ShopRed);
   UpdateInfo();
   UpdateDropItems();
   SpinWheelRed();
+  ShopRed();
   OnTimer();
 }
 
@@ -108,6 +117,7 @@ void UIMain::OnDisable() {
   DropModel::event_updateList.Remove(this, &UIMain::UpdateDropItems);
   TimerModel::Ist().Timer(1000)->Event_Time.Remove(this, &UIMain::OnTimer);
   BoxModel::event_update.Remove(this, &UIMain::SpinWheelRed);
+  ShopModel::event_update.Remove(this, &UIMain::ShopRed);
 }
 
 void UIMain::OnDestroy() { cellList.Dispose(); }
@@ -231,3 +241,14 @@ void UIMain::OnClick_LootBox() {
   }
   BoxManager::Ist().OpenLootBoxWindow();
 }
+
+void UIMain::OnClick_Shop() {
+  OpenSound();
+  if (HeroModel::HeroLevel() < OpenModel::shop_lv) {
+    Alert::Show(OpenModel::LockTip(OpenModel::shop_lv));
+    return;
+  }
+  ShopManager::Ist().OpenShopWindow();
+}
+
+void UIMain::ShopRed() { shopRed->SetActive(ShopModel::Ist().mystery_red > 0); }

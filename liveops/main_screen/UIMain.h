@@ -37,6 +37,8 @@ class UIMain : public engine::Behaviour, public engine::Bindable {
   engine::Button* spinWheelBtn = nullptr;
   engine::Node* spinWhellRed = nullptr;  // lit while the wheel's free spin is due
   engine::Button* boxBtn = nullptr;  // the loot box
+  engine::Button* shopBtn = nullptr;
+  engine::Node* shopRed = nullptr;  // lit while the shop has unseen offers
   CellList<MixItem> cellList{ResourceType::Root, kMixItemTemplate};
 
   void Bind(engine::Binder& b) override;
@@ -71,4 +73,7 @@ class UIMain : public engine::Behaviour, public engine::Bindable {
   void OnClick_SpinWheelWindow();
   // Below hero level 10 the lock alert; else the loot-box window.
   void OnClick_LootBox();
+  // Below hero level 15 the lock alert; else the shop window.
+  void OnClick_Shop();
+  void ShopRed();
 };

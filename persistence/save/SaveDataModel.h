@@ -22,6 +22,7 @@ class HeroVo;
 class MapVo;
 class MysteryVo;
 class ReinEquipVo;
+class ShopVo;
 class SkillVo;
 class TaskVo;
 class TalentVo;
@@ -233,6 +234,12 @@ class SaveDataModel : public Singleton<SaveDataModel> {
   static void ParseList(JsonWriter& w, const std::vector<std::shared_ptr<TaskVo>>& list);
   static std::shared_ptr<TaskVo> ParseTaskVo(const JsonValue& v);
   static std::vector<std::shared_ptr<TaskVo>> ParseTaskList(const JsonValue& v);
+  // Shop offer records: "i" (the row), "d" (the discount, 0 to 5) and "s" (bought, 0 or 1); null
+  // for no record, a list null when empty.
+  static void ParseVo(JsonWriter& w, const std::shared_ptr<ShopVo>& vo);
+  static void ParseList(JsonWriter& w, const std::vector<std::shared_ptr<ShopVo>>& list);
+  static std::shared_ptr<ShopVo> ParseShopVo(const JsonValue& v);
+  static std::vector<std::shared_ptr<ShopVo>> ParseShopList(const JsonValue& v);
 
  private:
   friend class Singleton<SaveDataModel>;

@@ -220,7 +220,9 @@ TEST(TerminalPlayer, TheAnswerAndTheTypedLineSurviveRedrawsAndThePageFollowsTheW
     EXPECT_EQ(screen.back(), "> cli") << round << "\n" << text;
     EXPECT_LE(screen.size(), round == 1 ? 30u : 50u) << text;
   }
-  // The numbers of the screen address its controls.
+  // The numbers of the screen address its controls (on a screen tall enough to list the bag's).
+  t.Resize(50, 160);
+  ASSERT_TRUE(t.WaitRedraw(20));
   const int bag = NumberOf(t.ScreenText(), "bottom/bagBtn");
   ASSERT_GT(bag, 0) << t.ScreenText();
   t.SendRaw("\x15");  // clears the typed line

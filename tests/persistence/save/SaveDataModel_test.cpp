@@ -192,6 +192,7 @@ TEST_F(SaveTest, TheSaveTextIsFixedByteForByteAndSealedByItsCode) {
       R"("hero":{"lv":1,"body":0,"exp":0,"life":0,"defs":0,"gbadge":0,"atks":0,"atks1":0,"atks2":0,"atks3":0,)"
       R"("atks4":0,"skill":null},"team":[null,null,null],"map":{"id":101,"boss":null,"boss_id":0},)"
       R"("boss":{"n":0,"rn":0,"t":0},)"
+      R"("shop":{"ts":0,"red":0,"ms":null,"pg":null,"pft":0},)"
       R"("advert":{"ts":0,"shop":0,"on":0,"mn":0,"boss":0,"vboss":0,"brn":0,"prac":0,"drn":0,"dmn":0,"trn":0},)"
       R"("set":{"sc":0,"sp":0},)"
       R"("vip":{"v":0,"lv":0,"r":0,"dr":0,"wr":0,"bn":0,"ts":0,"gr":0,"recharges":null},)"
