@@ -101,7 +101,6 @@ class BoxModel : public Singleton<BoxModel> {
     int32_t min = 0;
     int32_t max = 0;
   };
-  static constexpr int32_t SPINWHEEL_CD = 21600;  // seconds from a free spin to the next
   // The wheel's segments in wheel order; the weights total 10000.
   static constexpr std::array<SwGoods, 8> sw_goods{{{2500, 101, 1, 1},
                                                     {2000, 13, 1, 1},
