@@ -83,6 +83,21 @@ std::string Why(const engine::Behaviour* control) {
   return control->node()->Path() + ": " + P::Describe(P::CheckPress(control));
 }
 
+// A control in a list longer than its view is pressed as a player presses it: once the list is
+// scrolled to it.
+P::Block BlockOnceScrolledTo(engine::Behaviour* c) {
+  P::Block block = P::CheckPress(c).block;
+  for (Node* a = c->node()->parent(); a && block == P::Block::OffScreen; a = a->parent()) {
+    auto* scroll = a->GetComponent<engine::ScrollRect>();
+    if (!scroll || !scroll->content || !c->node()->IsChildOf(scroll->content)) continue;
+    for (int step = 0; step <= 20 && block == P::Block::OffScreen; ++step) {
+      scroll->verticalNormalizedPosition = 1 - static_cast<float>(step) / 20;
+      block = P::CheckPress(c).block;
+    }
+  }
+  return block;
+}
+
 class TemplateScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -152,7 +167,8 @@ TEST_F(TemplateScreenTest, EveryControlHasASizeUnlessAGridGivesIt) {
   }
 }
 
-// Alone on the canvas, every control a template shows can be pressed where it is drawn.
+// Alone on the canvas, every control a template shows can be pressed where it is drawn (in a
+// list, once scrolled to).
 TEST_F(TemplateScreenTest, EveryShownControlOfATemplateCanBePressed) {
   for (const std::string& path : engine::Templates::All()) {
     Node* root = Load(path, main->winLayer);
@@ -162,7 +178,7 @@ TEST_F(TemplateScreenTest, EveryShownControlOfATemplateCanBePressed) {
       if (!c->isActiveAndEnabled()) continue;
       // A button its screen switched off while empty is checked as the player finds it switched on.
       if (auto* button = dynamic_cast<engine::Button*>(c)) button->interactable = true;
-      EXPECT_EQ(P::CheckPress(c).block, P::Block::None) << path << ": " << Why(c);
+      EXPECT_EQ(BlockOnceScrolledTo(c), P::Block::None) << path << ": " << Why(c);
     }
     Node::Destroy(root);
   }
