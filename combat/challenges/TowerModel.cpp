@@ -73,11 +73,12 @@ void TowerModel::StartChallenge() {
   }
   InitMonData();
   std::shared_ptr<MapVo> map = MapModel::Ist().GetData(SCENE_ID);
+  AdventureModel& team = AdventureModel::Ist();  // made first, so that it hears the hero join
   HeroModel::Ist().JoinAdventure();
-  AdventureModel::Ist().SetMonsters({mon});
+  team.SetMonsters({mon});
   // The playback listens for the state change only while shown.
   AdventureManager::Ist().OpenDungeonBattlePlay();
-  AdventureModel::Ist().IntoDungeonBattle(map);
+  team.IntoDungeonBattle(map);
 }
 
 void TowerModel::PayFloor(int32_t floor) {
