@@ -20,6 +20,7 @@
 #include "combat/team_battle/DungeonBattlePlay.h"
 #include "framework/economy/Reward.h"
 #include "framework/ui/Alert.h"
+#include "liveops/tasks/TaskModel.h"
 #include "tests/combat/IdleFixture.h"
 
 namespace {
@@ -115,12 +116,21 @@ TEST_F(TowerTest, TheFloorsMonsterComesInACycleOfFiveWithItsFloorsStrength) {
 }
 
 TEST_F(TowerTest, WonFloorsFillThePotAndMoveTheClimbOn) {
+  Base_task row;  // an achievement of the tower's task code
+  row.id = 95014;
+  row.type = 1;
+  row.condType = static_cast<int32_t>(TASK_COND_TYPE::tower);
+  row.condNum = 100;
+  ConfigData::taskDic.Add(row.id, std::make_shared<const Base_task>(row));
+  auto task = std::make_shared<TaskVo>(row.id, 1);
+  TaskModel::Ist().achievement = {task};
   int changes = 0;
   auto token = TowerModel::Event_DataChange.Add([&] { ++changes; });
   rnd->ints = {3, 3};  // goods 23 at floors 5 and 10
   WinUpTo(5);
   EXPECT_EQ(T().towerLevel, 6);
   EXPECT_EQ(changes, 5);
+  EXPECT_EQ(task->num, 1 + 2 + 3 + 4 + 5 + 6) << "each win reports the floor after it; achievements add";
   EXPECT_EQ(PotOf(), (Pot{{2, 5000000}, {23, 1}}));
   WinUpTo(10);
   EXPECT_EQ(PotOf(), (Pot{{2, 10000000}, {23, 2}})) << "a second draw of the same goods adds up";
