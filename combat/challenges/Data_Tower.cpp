@@ -2,14 +2,17 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "growth/hero/FloatRound.h"
 
 namespace {
-// The single-precision power: the double-precision result taken to the nearest float.
+// The single-precision power: the double-precision result taken to the nearest float (beyond the
+// float range, infinity).
 float Pow(float base, float exponent) {
-  return static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(exponent)));
+  const double d = std::pow(static_cast<double>(base), static_cast<double>(exponent));
+  return d > std::numeric_limits<float>::max() ? std::numeric_limits<float>::infinity() : static_cast<float>(d);
 }
 
 // One band of the curve: base ^ (level - from) x scale.

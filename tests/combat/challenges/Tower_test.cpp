@@ -85,6 +85,8 @@ TEST(TowerData, RecommendedPowerIsSixtyFourBitAndStepsWhereTheCurveDoes) {
   EXPECT_GT(Data_Tower::Rate(100), 10000.0f);
   EXPECT_LT(Data_Tower::Rate(149), 14900.0f);
   EXPECT_GT(Data_Tower::Rate(150), 16500.0f);
+  // Far beyond the float range the power stops at the 64-bit end.
+  EXPECT_EQ(Data_Tower::Power(std::numeric_limits<int32_t>::max()), std::numeric_limits<int64_t>::max());
 }
 
 TEST_F(TowerTest, TheFloorsMonsterComesInACycleOfFiveWithItsFloorsStrength) {
