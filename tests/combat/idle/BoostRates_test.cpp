@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "combat/challenges/TowerModel.h"
 #include "combat/fight/BattleUnit.h"
 #include "combat/fight/GamePlayModel.h"
 #include "growth/hero/StatusModel.h"
@@ -13,6 +14,7 @@ TEST_F(IdleTest, KillTickAndOfflineExperienceFollowTheBoostAndTheWorldLevel) {
   BattleUnit elite;
   elite.type = 2;
   elite.exp = 100;
+  TowerModel::Ist().towerLevel = 0;  // no tower share
   StatusModel::Ist().Init();
   EXPECT_EQ(GamePlayModel::KillExp(elite), 100);
   EXPECT_EQ(GuajiModel::TickExp(r), 100);

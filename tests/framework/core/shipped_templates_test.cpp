@@ -83,6 +83,21 @@ std::string Why(const engine::Behaviour* control) {
   return control->node()->Path() + ": " + P::Describe(P::CheckPress(control));
 }
 
+// A control in a list longer than its view is pressed as a player presses it: once the list is
+// scrolled to it.
+P::Block BlockOnceScrolledTo(engine::Behaviour* c) {
+  P::Block block = P::CheckPress(c).block;
+  for (Node* a = c->node()->parent(); a && block == P::Block::OffScreen; a = a->parent()) {
+    auto* scroll = a->GetComponent<engine::ScrollRect>();
+    if (!scroll || !scroll->content || !c->node()->IsChildOf(scroll->content)) continue;
+    for (int step = 0; step <= 20 && block == P::Block::OffScreen; ++step) {
+      scroll->verticalNormalizedPosition = 1 - static_cast<float>(step) / 20;
+      block = P::CheckPress(c).block;
+    }
+  }
+  return block;
+}
+
 class TemplateScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -152,29 +167,8 @@ TEST_F(TemplateScreenTest, EveryControlHasASizeUnlessAGridGivesIt) {
   }
 }
 
-// A control that a scroll view holds out of view is pressed the way a player reaches it: once
-// its innermost scroll view is scrolled to it. The scroll position is put back.
-namespace {
-P::Block PressBlock(engine::Behaviour* c) {
-  P::Block block = P::CheckPress(c).block;
-  if (block != P::Block::OffScreen) return block;
-  for (Node* a = c->node()->parent(); a; a = a->parent()) {
-    auto* scroll = a->GetComponent<engine::ScrollRect>();
-    if (!scroll || !scroll->content || !c->node()->IsChildOf(scroll->content)) continue;
-    const float kept = scroll->verticalNormalizedPosition;
-    for (int step = 0; step <= 20 && block == P::Block::OffScreen; ++step) {
-      scroll->verticalNormalizedPosition = static_cast<float>(step) / 20.0f;
-      block = P::CheckPress(c).block;
-    }
-    scroll->verticalNormalizedPosition = kept;
-    break;
-  }
-  return block;
-}
-}  // namespace
-
-// Alone on the canvas, every control a template shows can be pressed where it is drawn, or
-// where its list is scrolled to.
+// Alone on the canvas, every control a template shows can be pressed where it is drawn (in a
+// list, once scrolled to).
 TEST_F(TemplateScreenTest, EveryShownControlOfATemplateCanBePressed) {
   for (const std::string& path : engine::Templates::All()) {
     Node* root = Load(path, main->winLayer);
@@ -184,7 +178,7 @@ TEST_F(TemplateScreenTest, EveryShownControlOfATemplateCanBePressed) {
       if (!c->isActiveAndEnabled()) continue;
       // A button its screen switched off while empty is checked as the player finds it switched on.
       if (auto* button = dynamic_cast<engine::Button*>(c)) button->interactable = true;
-      EXPECT_EQ(PressBlock(c), P::Block::None) << path << ": " << Why(c);
+      EXPECT_EQ(BlockOnceScrolledTo(c), P::Block::None) << path << ": " << Why(c);
     }
     Node::Destroy(root);
   }

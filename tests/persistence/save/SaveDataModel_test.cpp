@@ -191,6 +191,7 @@ TEST_F(SaveTest, TheSaveTextIsFixedByteForByteAndSealedByItsCode) {
       R"("draw_num":0,"draw_reward":0,"draw_ts":0},"equip":null,"forge":null,)"
       R"("hero":{"lv":1,"body":0,"exp":0,"life":0,"defs":0,"gbadge":0,"atks":0,"atks1":0,"atks2":0,"atks3":0,)"
       R"("atks4":0,"skill":null},"team":[null,null,null],"map":{"id":101,"boss":null,"boss_id":0},)"
+      R"("tower":{"lv":1,"ex":0,"rs":null,"ts":0,"rn":0},)"
       R"("boss":{"n":0,"rn":0,"t":0},)"
       R"("shop":{"ts":0,"red":0,"ms":null,"pg":null,"pft":0},)"
       R"("advert":{"ts":0,"shop":0,"on":0,"mn":0,"boss":0,"vboss":0,"brn":0,"prac":0,"drn":0,"dmn":0,"trn":0},)"
@@ -481,9 +482,9 @@ TEST_F(SaveTest, IntegersOutsideTheirWidthAndValuesOfTheWrongTypeFailTheWholeLoa
 
 TEST_F(SaveTest, KeysInAnyOrderUnknownKeysAndNullsLoad) {
   PlayedGame();
-  const std::string text = Placeholder(
-      R"(,"set":{"sp":0,"xx":[1,{"y":2}]},"dragon":{"lv":9},"dun_dg":[1],"player":null,"goods":null,)"
-      R"("advert":{"shop":null,"on":4},"tower":"not ours yet","player":{"gem":1,"gem":2,"future":1.5},"name":"新")");
+  const std::string text =
+      Placeholder(R"(,"set":{"sp":0,"xx":[1,{"y":2}]},"dragon":{"lv":9},"dun_dg":[1],"player":null,"goods":null,)"
+                  R"("advert":{"shop":null,"on":4},"player":{"gem":1,"gem":2,"future":1.5},"name":"新")");
   ASSERT_TRUE(SaveDataModel::ReadGame(text));
   EXPECT_EQ(SettingModel::is_speed, 0);
   EXPECT_EQ(SettingModel::sell_equip_color, 3) << "an absent key leaves the field";
