@@ -73,6 +73,7 @@ struct GameServer::Impl {
   mutable std::mutex mutex;
   std::condition_variable wake;
   std::map<std::string, Endpoint> endpoints;
+  std::map<std::string, Endpoint> prefixEndpoints;
   std::map<std::string, std::string> lastBodies;  // per path, for the replay fault
   std::function<void(const Request&)> observer;
   Fault fault = Fault::None;
@@ -85,6 +86,7 @@ struct GameServer::Impl {
 GameServer::GameServer(ServerConfig config) : config_(std::move(config)), impl_(std::make_unique<Impl>()) {
   offset_ = config_.timeOffset;
   AddProtocolEndpoints();
+  AddCloudEndpoints();
 }
 
 GameServer::~GameServer() { Stop(); }
@@ -107,6 +109,11 @@ int64_t GameServer::Now() const {
 void GameServer::AddEndpoint(const std::string& path, Handler handler, EndpointRules rules) {
   std::lock_guard<std::mutex> lk(impl_->mutex);
   impl_->endpoints[path] = Endpoint{std::move(handler), std::move(rules)};
+}
+
+void GameServer::AddPrefixEndpoint(const std::string& prefix, Handler handler, EndpointRules rules) {
+  std::lock_guard<std::mutex> lk(impl_->mutex);
+  impl_->prefixEndpoints[prefix] = Endpoint{std::move(handler), std::move(rules)};
 }
 
 void GameServer::SetFault(Fault f) {
@@ -191,6 +198,14 @@ bool GameServer::Start(std::string& error) {
     }
     auto found = im.endpoints.find(in.path);
     Endpoint ep = found == im.endpoints.end() ? Endpoint{} : found->second;
+    if (found == im.endpoints.end()) {
+      size_t best = 0;
+      for (const auto& [prefix, e] : im.prefixEndpoints)
+        if (in.path.compare(0, prefix.size(), prefix) == 0 && prefix.size() >= best) {
+          best = prefix.size();
+          ep = e;
+        }
+    }
     std::string previous = im.lastBodies.count(in.path) ? im.lastBodies[in.path] : std::string();
     size_t oversize = im.oversizeBytes;
     lk.unlock();
