@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "engine/Digest.h"
@@ -29,6 +30,42 @@ void LogLine(const std::string& line) {
   std::lock_guard<std::mutex> lk(LogMutex());
   if (LogSink()) LogSink()(line);
   else std::cerr << line << std::endl;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string FormDecode(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '+') {
+      out += ' ';
+    } else if (s[i] == '%' && i + 2 < s.size() && HexDigit(s[i + 1]) >= 0 && HexDigit(s[i + 2]) >= 0) {
+      out += static_cast<char>(HexDigit(s[i + 1]) * 16 + HexDigit(s[i + 2]));
+      i += 2;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+// The fields of an application/x-www-form-urlencoded body, after those of the query.
+void ParseForm(std::string_view body, httplib::Params& params) {
+  while (!body.empty()) {
+    size_t amp = body.find('&');
+    std::string_view pair = body.substr(0, amp);
+    body = amp == std::string_view::npos ? std::string_view() : body.substr(amp + 1);
+    if (pair.empty()) continue;
+    size_t eq = pair.find('=');
+    params.emplace(FormDecode(pair.substr(0, eq)),
+                   eq == std::string_view::npos ? std::string() : FormDecode(pair.substr(eq + 1)));
+  }
 }
 
 std::string Md5Of(const std::vector<std::string>& values, const std::string& salt) {
@@ -272,7 +309,25 @@ bool GameServer::Start(std::string& error) {
     LogLine(in.method + " " + in.path + " " + std::to_string(out.status));
   };
   i.http.Get(".*", serve);
-  i.http.Post(".*", serve);
+  // Form bodies are read and parsed here rather than by the library, whose own parsing refuses
+  // forms over 8 KiB (a save copy is larger).
+  i.http.Post(".*", [serve](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
+    std::string body;
+    bool whole = read([&body](const char* data, size_t n) {
+      if (body.size() + n > kMaxRequestBytes) return false;
+      body.append(data, n);
+      return true;
+    });
+    if (!whole) {
+      res.status = 413;
+      return;
+    }
+    httplib::Request full = req;
+    full.body = std::move(body);
+    if (req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0)
+      ParseForm(full.body, full.params);
+    serve(full, res);
+  });
 
   if (config_.port == 0) {
     port_ = i.http.bind_to_any_port("127.0.0.1");

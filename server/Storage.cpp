@@ -164,6 +164,8 @@ bool Storage::Migrate(std::string& error) {
   return true;
 }
 
+int32_t Storage::LatestSchema() { return static_cast<int32_t>(std::size(kMigrations)); }
+
 int32_t Storage::SchemaVersion() {
   std::lock_guard<std::mutex> lk(mutex_);
   if (!db_) return 0;

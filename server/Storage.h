@@ -63,6 +63,7 @@ class Storage {
   bool Open(const std::string& file, std::string& error);
   void Close();
   int32_t SchemaVersion();
+  static int32_t LatestSchema();  // the version Open brings a database to
 
   std::vector<ServerRow> Servers();
   std::optional<ServerRow> FindServer(const std::string& code);
