@@ -30,7 +30,9 @@ void Transfer::Bind(engine::Binder& b) {
 }
 
 void Transfer::Awake() {
-  QQtxt->text = "加入QQ群 " + ChatGroup() + " 获取转移密码\n点击复制号码";
+  std::string group = ChatGroup();
+  QQtxt->text = "加入QQ群 " + group + " 获取转移密码\n点击复制号码";
+  QQtxt->node()->SetActive(!group.empty());
   loadBtn->onClick.AddListener([this] { OnClick_Load(); });
   closeBtn->onClick.AddListener([] { Close(); });
   qqBtn->onClick.AddListener([] {
