@@ -4,6 +4,7 @@
 #include "engine/ResetHooks.h"
 #include "framework/core/LoginManager.h"
 #include "framework/data/ConfigManager.h"
+#include "framework/economy/GameModel.h"
 #include "framework/ui/Alert.h"
 #include "persistence/login/Transfer.h"
 #include "persistence/save/SaveDataModel.h"
@@ -74,6 +75,11 @@ void Fetched(const std::string& trankey, const engine::HttpResponse& r) {
     return;
   }
   engine::Log::Debug("transfer: copy of " + std::to_string(r.body.size()) + " bytes");
+  if (GameModel::GameState != GAME_STATE::no_game) {
+    // A game started meanwhile (the window was closed): its save is not replaced under it.
+    engine::Log::Warn("transfer: a game is running; the copy is not written");
+    return;
+  }
   if (!Install(r.body)) {
     Alert::Show("数据异常，请重新开始游戏!");
     return;

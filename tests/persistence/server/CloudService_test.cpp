@@ -194,6 +194,19 @@ TEST_F(CloudTest, OnlyOneTransferRunsAtATimeAndARefusalShowsTheServersMessage) {
   EXPECT_EQ(server.RequestsTo(kLoad).size(), 1u);
   EXPECT_TRUE(server.RequestsTo(kCopy).empty()) << "res 0 fetches nothing";
   EXPECT_EQ(AlertText(), "转移密码错误或已失效");
+  // A copy that arrives once a game has started is not written under it.
+  Offer(good);
+  WriteLocal("qorpgvesk.json", kOldSave);
+  server.SetFault(gameserver::Fault::Hang);
+  ASSERT_TRUE(GameService::Load_data("pw"));
+  GameModel::GameState = GAME_STATE::in_game;
+  server.ReleaseHanging();
+  server.SetFault(gameserver::Fault::None);
+  ASSERT_TRUE(Run([] { return !GameService::Transferring() && engine::Http::Pending() == 0; }));
+  EXPECT_TRUE(ReadBytes(dir.path / "qorpgvesk.json") == kOldSave);
+  EXPECT_TRUE(server.RequestsTo(kDone).empty());
+  GameModel::GameState = GAME_STATE::no_game;
+  std::filesystem::remove(dir.path / "qorpgvesk.json");
   // A failed fetch ends the transfer too, and the next one may start.
   server.Answer(kLoad, R"({"res":1,"vs":"copies/missing.json"})");
   RunTransfer("pw");
