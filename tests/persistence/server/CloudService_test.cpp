@@ -174,7 +174,7 @@ TEST_F(CloudTest, AHostileCopyPathIsNotFetched) {
     EXPECT_FALSE(GameService::SafeCopyPath(vs));
     Offer(good, vs);
     RunTransfer("pw");
-    EXPECT_TRUE(server.RequestsTo(kCopy).empty());
+    for (const gameserver::Request& r : server.Requests()) EXPECT_NE(r.method, "GET") << r.target;
     EXPECT_EQ(GameModel::GameState, GAME_STATE::no_game);
   }
   EXPECT_FALSE(GameService::SafeCopyPath(std::string(257, 'a')));
