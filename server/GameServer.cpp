@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "engine/Digest.h"
@@ -29,6 +30,42 @@ void LogLine(const std::string& line) {
   std::lock_guard<std::mutex> lk(LogMutex());
   if (LogSink()) LogSink()(line);
   else std::cerr << line << std::endl;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string FormDecode(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '+') {
+      out += ' ';
+    } else if (s[i] == '%' && i + 2 < s.size() && HexDigit(s[i + 1]) >= 0 && HexDigit(s[i + 2]) >= 0) {
+      out += static_cast<char>(HexDigit(s[i + 1]) * 16 + HexDigit(s[i + 2]));
+      i += 2;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+// The fields of an application/x-www-form-urlencoded body, after those of the query.
+void ParseForm(std::string_view body, httplib::Params& params) {
+  while (!body.empty()) {
+    size_t amp = body.find('&');
+    std::string_view pair = body.substr(0, amp);
+    body = amp == std::string_view::npos ? std::string_view() : body.substr(amp + 1);
+    if (pair.empty()) continue;
+    size_t eq = pair.find('=');
+    params.emplace(FormDecode(pair.substr(0, eq)),
+                   eq == std::string_view::npos ? std::string() : FormDecode(pair.substr(eq + 1)));
+  }
 }
 
 std::string Md5Of(const std::vector<std::string>& values, const std::string& salt) {
@@ -73,6 +110,7 @@ struct GameServer::Impl {
   mutable std::mutex mutex;
   std::condition_variable wake;
   std::map<std::string, Endpoint> endpoints;
+  std::map<std::string, Endpoint> prefixEndpoints;
   std::map<std::string, std::string> lastBodies;  // per path, for the replay fault
   std::function<void(const Request&)> observer;
   Fault fault = Fault::None;
@@ -85,6 +123,7 @@ struct GameServer::Impl {
 GameServer::GameServer(ServerConfig config) : config_(std::move(config)), impl_(std::make_unique<Impl>()) {
   offset_ = config_.timeOffset;
   AddProtocolEndpoints();
+  AddCloudEndpoints();
 }
 
 GameServer::~GameServer() { Stop(); }
@@ -107,6 +146,11 @@ int64_t GameServer::Now() const {
 void GameServer::AddEndpoint(const std::string& path, Handler handler, EndpointRules rules) {
   std::lock_guard<std::mutex> lk(impl_->mutex);
   impl_->endpoints[path] = Endpoint{std::move(handler), std::move(rules)};
+}
+
+void GameServer::AddPrefixEndpoint(const std::string& prefix, Handler handler, EndpointRules rules) {
+  std::lock_guard<std::mutex> lk(impl_->mutex);
+  impl_->prefixEndpoints[prefix] = Endpoint{std::move(handler), std::move(rules)};
 }
 
 void GameServer::SetFault(Fault f) {
@@ -191,6 +235,14 @@ bool GameServer::Start(std::string& error) {
     }
     auto found = im.endpoints.find(in.path);
     Endpoint ep = found == im.endpoints.end() ? Endpoint{} : found->second;
+    if (found == im.endpoints.end()) {
+      size_t best = 0;
+      for (const auto& [prefix, e] : im.prefixEndpoints)
+        if (in.path.compare(0, prefix.size(), prefix) == 0 && prefix.size() >= best) {
+          best = prefix.size();
+          ep = e;
+        }
+    }
     std::string previous = im.lastBodies.count(in.path) ? im.lastBodies[in.path] : std::string();
     size_t oversize = im.oversizeBytes;
     lk.unlock();
@@ -257,7 +309,25 @@ bool GameServer::Start(std::string& error) {
     LogLine(in.method + " " + in.path + " " + std::to_string(out.status));
   };
   i.http.Get(".*", serve);
-  i.http.Post(".*", serve);
+  // Form bodies are read and parsed here rather than by the library, whose own parsing refuses
+  // forms over 8 KiB (a save copy is larger).
+  i.http.Post(".*", [serve](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
+    std::string body;
+    bool whole = read([&body](const char* data, size_t n) {
+      if (body.size() + n > kMaxRequestBytes) return false;
+      body.append(data, n);
+      return true;
+    });
+    if (!whole) {
+      res.status = 413;
+      return;
+    }
+    httplib::Request full = req;
+    full.body = std::move(body);
+    if (req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0)
+      ParseForm(full.body, full.params);
+    serve(full, res);
+  });
 
   if (config_.port == 0) {
     port_ = i.http.bind_to_any_port("127.0.0.1");

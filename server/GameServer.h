@@ -106,6 +106,9 @@ class GameServer {
 
   // An endpoint at the exact path; a later one at the same path replaces it.
   void AddEndpoint(const std::string& path, Handler handler, EndpointRules rules = EndpointRules());
+  // An endpoint for every path under the prefix that has no exact endpoint (the longest prefix
+  // wins).
+  void AddPrefixEndpoint(const std::string& prefix, Handler handler, EndpointRules rules = EndpointRules());
 
   // The signature of values with the request salt, and the reply authenticator with the reply
   // salt: MD5 of the values concatenated and the salt, as lower-case hex.
@@ -134,6 +137,7 @@ class GameServer {
  private:
   struct Impl;
   void AddProtocolEndpoints();
+  void AddCloudEndpoints();
   ServerConfig config_;
   Storage storage_;
   std::unique_ptr<Impl> impl_;

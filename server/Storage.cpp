@@ -31,6 +31,28 @@ const char* const kMigrations[] = {
     "  ('notice', ''), ('tran', '0'), ('openvd', '0'), ('opengift', '0'), ('openmail', '0'),"
     "  ('remoteacv', '0'), ('fver', '0'), ('version', '10042'), ('sver', '1'), ('gm', '0'),"
     "  ('wlv', '0'), ('vd', '0'), ('it', '0'), ('tip', ''), ('lv_area', '[]'), ('pd', '1'), ('sd', '1');",
+    // Cloud copies of saves and transfer passwords (salted hashes).
+    "CREATE TABLE IF NOT EXISTS cloud_copies ("
+    "  uskey VARCHAR(64) NOT NULL,"
+    "  server VARCHAR(32) NOT NULL,"
+    "  lskey VARCHAR(64) NOT NULL,"
+    "  pkey VARCHAR(64) NOT NULL,"
+    "  tran INTEGER NOT NULL,"
+    "  data TEXT NOT NULL,"
+    "  updated_at BIGINT NOT NULL,"
+    "  PRIMARY KEY (uskey, server));"
+    "CREATE INDEX IF NOT EXISTS cloud_copies_pkey ON cloud_copies (pkey);"
+    "CREATE TABLE IF NOT EXISTS cloud_transfers ("
+    "  id INTEGER PRIMARY KEY,"
+    "  uskey VARCHAR(64) NOT NULL,"
+    "  server VARCHAR(32) NOT NULL,"
+    "  salt VARCHAR(64) NOT NULL,"
+    "  hash VARCHAR(128) NOT NULL,"
+    "  iterations INTEGER NOT NULL,"
+    "  created_at BIGINT NOT NULL,"
+    "  used_at BIGINT NOT NULL,"
+    "  fetch_token VARCHAR(64) NOT NULL,"
+    "  fetch_until BIGINT NOT NULL);",
 };
 
 // A prepared statement, finalized when it goes.
@@ -142,6 +164,8 @@ bool Storage::Migrate(std::string& error) {
   return true;
 }
 
+int32_t Storage::LatestSchema() { return static_cast<int32_t>(std::size(kMigrations)); }
+
 int32_t Storage::SchemaVersion() {
   std::lock_guard<std::mutex> lk(mutex_);
   if (!db_) return 0;
@@ -219,6 +243,127 @@ std::vector<TrackRow> Storage::Tracks() {
   Stmt s(db_, "SELECT received_at, logstore, type, fields FROM track_records ORDER BY id;");
   while (s.Row()) out.push_back({s.Int(0), s.Text(1), s.Int(2), s.Text(3)});
   return out;
+}
+
+namespace {
+
+CloudCopyRow ReadCopy(const Stmt& s) {
+  CloudCopyRow r;
+  r.uskey = s.Text(0);
+  r.server = s.Text(1);
+  r.lskey = s.Text(2);
+  r.pkey = s.Text(3);
+  r.tran = static_cast<int32_t>(s.Int(4));
+  r.data = s.Text(5);
+  r.updatedAt = s.Int(6);
+  return r;
+}
+
+TransferRow ReadTransfer(const Stmt& s) {
+  TransferRow r;
+  r.id = s.Int(0);
+  r.uskey = s.Text(1);
+  r.server = s.Text(2);
+  r.salt = s.Text(3);
+  r.hash = s.Text(4);
+  r.iterations = static_cast<int32_t>(s.Int(5));
+  r.createdAt = s.Int(6);
+  r.usedAt = s.Int(7);
+  r.fetchToken = s.Text(8);
+  r.fetchUntil = s.Int(9);
+  return r;
+}
+
+constexpr const char* kCopyColumns = "SELECT uskey, server, lskey, pkey, tran, data, updated_at FROM cloud_copies ";
+constexpr const char* kTransferColumns =
+    "SELECT id, uskey, server, salt, hash, iterations, created_at, used_at, fetch_token, fetch_until "
+    "FROM cloud_transfers ";
+
+}  // namespace
+
+bool Storage::PutCloudCopy(const CloudCopyRow& row) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  if (!db_) return false;
+  Stmt del(db_, "DELETE FROM cloud_copies WHERE uskey = ? AND server = ?;");
+  if (!del.Bind(1, row.uskey).Bind(2, row.server).Done()) return false;
+  Stmt s(db_,
+         "INSERT INTO cloud_copies (uskey, server, lskey, pkey, tran, data, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?);");
+  return s.Bind(1, row.uskey)
+      .Bind(2, row.server)
+      .Bind(3, row.lskey)
+      .Bind(4, row.pkey)
+      .Bind(5, int64_t{row.tran})
+      .Bind(6, row.data)
+      .Bind(7, row.updatedAt)
+      .Done();
+}
+
+std::optional<CloudCopyRow> Storage::CloudCopy(const std::string& uskey, const std::string& server) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  if (!db_) return std::nullopt;
+  Stmt s(db_, (std::string(kCopyColumns) + "WHERE uskey = ? AND server = ?;").c_str());
+  s.Bind(1, uskey).Bind(2, server);
+  if (!s.Row()) return std::nullopt;
+  return ReadCopy(s);
+}
+
+std::optional<CloudCopyRow> Storage::LatestCloudCopyOf(const std::string& who) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  if (!db_) return std::nullopt;
+  Stmt s(db_, (std::string(kCopyColumns) + "WHERE uskey = ? OR pkey = ? ORDER BY updated_at DESC LIMIT 1;").c_str());
+  s.Bind(1, who).Bind(2, who);
+  if (!s.Row()) return std::nullopt;
+  return ReadCopy(s);
+}
+
+bool Storage::AddTransfer(const TransferRow& row) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  if (!db_) return false;
+  Stmt s(db_,
+         "INSERT INTO cloud_transfers (uskey, server, salt, hash, iterations, created_at, used_at, fetch_token, "
+         "fetch_until) VALUES (?, ?, ?, ?, ?, ?, 0, '', 0);");
+  return s.Bind(1, row.uskey)
+      .Bind(2, row.server)
+      .Bind(3, row.salt)
+      .Bind(4, row.hash)
+      .Bind(5, int64_t{row.iterations})
+      .Bind(6, row.createdAt)
+      .Done();
+}
+
+std::vector<TransferRow> Storage::OpenTransfers(const std::string& server, int64_t since) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  std::vector<TransferRow> out;
+  if (!db_) return out;
+  Stmt s(db_, (std::string(kTransferColumns) +
+               "WHERE server = ? AND used_at = 0 AND created_at >= ? ORDER BY created_at DESC, id DESC LIMIT 64;")
+                  .c_str());
+  s.Bind(1, server).Bind(2, since);
+  while (s.Row()) out.push_back(ReadTransfer(s));
+  return out;
+}
+
+std::optional<TransferRow> Storage::TransferByToken(const std::string& token) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  if (!db_ || token.empty()) return std::nullopt;
+  Stmt s(db_, (std::string(kTransferColumns) + "WHERE fetch_token = ? AND used_at = 0;").c_str());
+  s.Bind(1, token);
+  if (!s.Row()) return std::nullopt;
+  return ReadTransfer(s);
+}
+
+bool Storage::SetTransferToken(int64_t id, const std::string& token, int64_t until) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  if (!db_) return false;
+  Stmt s(db_, "UPDATE cloud_transfers SET fetch_token = ?, fetch_until = ? WHERE id = ?;");
+  return s.Bind(1, token).Bind(2, until).Bind(3, id).Done();
+}
+
+bool Storage::CloseTransfer(int64_t id, int64_t at) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  if (!db_) return false;
+  Stmt s(db_, "UPDATE cloud_transfers SET used_at = ?, fetch_token = '', fetch_until = 0 WHERE id = ?;");
+  return s.Bind(1, at).Bind(2, id).Done();
 }
 
 }  // namespace gameserver

@@ -26,6 +26,29 @@ struct TrackRow {
   std::string fields;  // the query pairs as a JSON object
 };
 
+// A player's cloud copy of the save on one server: the whole save text as uploaded.
+struct CloudCopyRow {
+  std::string uskey;  // the install's user key
+  std::string server;  // the server code
+  std::string lskey;  // the game's local key
+  std::string pkey;  // the player code the save holds (empty when it holds none)
+  int32_t tran = 0;  // 1: uploaded as a transfer copy
+  std::string data;
+  int64_t updatedAt = 0;
+};
+
+// A transfer password issued for one copy: salted PBKDF2-HMAC-SHA256, never the password
+// itself. A correct password opens a fetch token for a short time; the completion closes it.
+struct TransferRow {
+  int64_t id = 0;
+  std::string uskey, server;  // the copy
+  std::string salt, hash;  // hex
+  int32_t iterations = 0;
+  int64_t createdAt = 0, usedAt = 0;  // usedAt 0: still open
+  std::string fetchToken;
+  int64_t fetchUntil = 0;
+};
+
 // The server's data: one SQLite database file. The schema is created and migrated on open;
 // every statement is plain SQL with bound parameters, so that the tables can move to a server
 // database. Safe to use from several threads (one connection, one lock).
@@ -40,6 +63,7 @@ class Storage {
   bool Open(const std::string& file, std::string& error);
   void Close();
   int32_t SchemaVersion();
+  static int32_t LatestSchema();  // the version Open brings a database to
 
   std::vector<ServerRow> Servers();
   std::optional<ServerRow> FindServer(const std::string& code);
@@ -53,6 +77,18 @@ class Storage {
 
   bool AddTrack(const TrackRow& row);
   std::vector<TrackRow> Tracks();
+
+  // Cloud copies (one per user key and server) and transfer passwords.
+  bool PutCloudCopy(const CloudCopyRow& row);
+  std::optional<CloudCopyRow> CloudCopy(const std::string& uskey, const std::string& server);
+  // The latest copy whose user key or player code is `who`.
+  std::optional<CloudCopyRow> LatestCloudCopyOf(const std::string& who);
+  bool AddTransfer(const TransferRow& row);
+  // The open transfers of a server issued at or after `since`, newest first.
+  std::vector<TransferRow> OpenTransfers(const std::string& server, int64_t since);
+  std::optional<TransferRow> TransferByToken(const std::string& token);
+  bool SetTransferToken(int64_t id, const std::string& token, int64_t until);
+  bool CloseTransfer(int64_t id, int64_t at);
 
  private:
   bool Migrate(std::string& error);

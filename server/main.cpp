@@ -9,6 +9,7 @@
 
 #include "engine/Files.h"
 #include "engine/Settings.h"
+#include "server/Cloud.h"
 #include "server/GameServer.h"
 #include "server/ServerSettings.h"
 
@@ -22,7 +23,10 @@ const char* kUsage =
     "  --data ASSETS    the game's read-only data folder whose settings.json is read (default assets)\n"
     "  --settings FILE  settings merged over assets/settings.json\n"
     "  --set KEY=VALUE  one setting, as for the game (server.timeOffset=3600 runs the clock an hour ahead)\n"
-    "  --probe          exit 0 when a game server answers on the port, 1 otherwise\n";
+    "  --probe          exit 0 when a game server answers on the port, 1 otherwise\n"
+    "  --issue-transfer WHO[=PASSWORD]\n"
+    "                   before serving, issue a transfer password for the latest cloud copy of WHO (a user\n"
+    "                   key or a player code); without =PASSWORD one is drawn and printed\n";
 
 bool ParsePort(const std::string& text, int& out) {
   int v = -1;
@@ -48,7 +52,7 @@ int Probe(int port) {
 
 int main(int argc, char** argv) {
   std::string dataDir, portArg, error;
-  std::vector<std::string> settingsFiles, settingsArgs;
+  std::vector<std::string> settingsFiles, settingsArgs, transfers;
   bool probe = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -73,6 +77,9 @@ int main(int argc, char** argv) {
     } else if (a == "--data") {
       if (!value(v)) return 2;
       engine::Files::SetDataDir(v);
+    } else if (a == "--issue-transfer") {
+      if (!value(v)) return 2;
+      transfers.push_back(v);
     } else if (a == "--settings") {
       if (!value(v)) return 2;
       settingsFiles.push_back(v);
@@ -120,6 +127,20 @@ int main(int argc, char** argv) {
   if (!server.Start(error)) {
     std::cerr << "idlerpg-server: " << error << "\n";
     return 1;
+  }
+  for (const std::string& t : transfers) {
+    size_t eq = t.find('=');
+    std::string who = t.substr(0, eq);
+    std::string given = eq == std::string::npos ? std::string() : t.substr(eq + 1);
+    std::string password = gameserver::IssueTransfer(server.storage(), who, given, server.Now(), error);
+    if (password.empty()) {
+      std::cerr << "idlerpg-server: --issue-transfer " << who << ": " << error << "\n";
+      server.Stop();
+      return 1;
+    }
+    std::cout << "idlerpg-server: transfer issued for " << who;
+    if (given.empty()) std::cout << ": " << password;
+    std::cout << std::endl;
   }
   std::cout << "idlerpg-server: listening on " << server.BaseUrl() << " (data " << config.dataDir << ")" << std::endl;
   int sig = 0;

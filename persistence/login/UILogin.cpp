@@ -13,6 +13,7 @@
 #include "framework/ui/ClipboardHelper.h"
 #include "framework/ui/MessageModel.h"
 #include "framework/ui/Progress.h"
+#include "persistence/login/Transfer.h"
 
 REGISTER_COMPONENT(UILogin);
 
@@ -31,12 +32,14 @@ void UILogin::Bind(engine::Binder& b) {
   b.Bind("newGameBtn", newGameBtn);
   b.Bind("loadGameBtn", loadGameBtn);
   b.Bind("QQtxt", qqBtn);
+  b.Bind("tranBtn", tranBtn);
 }
 
 void UILogin::Awake() {
   newGameBtn->onClick.AddListener([this] { OnLoginLocal(); });
   loadGameBtn->onClick.AddListener([this] { OnLoginServer(); });
   qqBtn->onClick.AddListener([this] { OnCopyQQ(); });
+  tranBtn->onClick.AddListener([this] { OnTran(); });
   servers->onValueChanged.AddListener([this](int) { OnSelectServer(); });
   ingameBtn->SetActive(false);
   std::string group = ChatGroup();
@@ -111,6 +114,8 @@ void UILogin::OnLoginLocal() {
 }
 
 void UILogin::OnLoginServer() { LoginManager::Ist().LoadGame(); }
+
+void UILogin::OnTran() { Transfer::Show(); }
 
 void UILogin::OnCopyQQ() {
   ClipboardHelper::CopyToClipboard(ChatGroup());

@@ -9,7 +9,7 @@
 class Progress;
 
 // The first screen: a loading bar until the server clock is known (at most 5 s), then the
-// server choice, new game, enter game and the chat-group line.
+// server choice, new game, enter game, the save transfer and the chat-group line.
 class UILogin : public engine::Behaviour, public engine::Bindable {
  public:
   static constexpr float MAX_TIME = 5;
@@ -23,6 +23,7 @@ class UILogin : public engine::Behaviour, public engine::Bindable {
   engine::Button* newGameBtn = nullptr;
   engine::Button* loadGameBtn = nullptr;
   engine::Button* qqBtn = nullptr;
+  engine::Button* tranBtn = nullptr;
   float loadTime = 0;
   bool show = false;
   std::map<int, ServerVo> serverDic;
@@ -37,6 +38,7 @@ class UILogin : public engine::Behaviour, public engine::Bindable {
   void OnSelectServer();
   void OnLoginLocal();
   void OnLoginServer();
+  void OnTran();
   void OnCopyQQ();
 
  private:

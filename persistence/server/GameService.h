@@ -93,13 +93,12 @@ class GameService : public engine::Behaviour {
   // The server check ("/server.php"); loginTime is set first.
   static void Ser();
 
-  // INTERIM: the configuration, player record, statistics, team snapshot, cloud copy, credit
-  // and card-code requests are not sent yet; each records its name only.
+  // INTERIM: the configuration, player record, statistics, team snapshot, credit and card-code
+  // requests are not sent yet; each records its name only.
   static void SerCfg();
   static void Player() { Record("Player"); }
   static void Player_data() { Record("Player_data"); }
   static void UpTeam() { Record("UpTeam"); }
-  static void UpData() { Record("UpData"); }
   // Redeems an advert-free card code.
   static void Card(const std::string& cardKey) { Record("Card"); }
   // One closed rewarded advert: playState 1 closed too early, 2 watched; type the AdvertType
@@ -107,6 +106,21 @@ class GameService : public engine::Behaviour {
   static void Adv_login(int32_t playState, int32_t type, int32_t click, const std::string& cpm);
   // Asks the server to spend `cost` of the credit named `type` for the shop entry `shopid`.
   static void CostCredit(int32_t cost, const std::string& type, int32_t shopid) { Record("CostCredit"); }
+
+  // The cloud copy ("/player_up.php"): the last save text written in this run, or else the
+  // current server's save file (whose "lkey" becomes the local key). UpData only while UpLoad
+  // is on, as "tran" 0; TranUpData always, as "tran" 1.
+  static void UpData();
+  static void TranUpData();
+  // The save transfer: "/load_data.php" with the password, the copy it names fetched, checked
+  // (a sealed save that loads) and written over the current server's save (the old one kept),
+  // "/load_cp.php", then the game loaded. One transfer at a time: a second call while one runs
+  // is refused (false).
+  static bool Load_data(const std::string& trankey);
+  static bool Transferring();
+  // Whether a copy path from the server may be fetched: a relative path of letters, digits and
+  // "-_.~/", without "//" or "..", at most 256 long.
+  static bool SafeCopyPath(std::string_view path);
 
   // ---- the protocol frame ----
   static std::string BaseUrl();  // empty while no host is set

@@ -7,6 +7,8 @@
 #   #! ARGS         arguments for the game, as for the other scenarios
 #   #!server ARGS   arguments for the server of this session (--set server.timeOffset=3600)
 #   #!output REGEX  a line of the session's standard output (a dump) must match REGEX
+#   #!save NAME     the session plays on the save folder NAME of the work folder (default "save"),
+#                   as another device would
 #
 # usage: server_scenario.sh SERVER_BIN GAME_BIN DATA_DIR WORK_DIR PREFIX
 set -uo pipefail
@@ -43,9 +45,12 @@ while [ -f "${prefix}_$n.txt" ]; do
   script="${prefix}_$n.txt"
   read -r -a server_args <<<"$(sed -n 's/^#!server //p' "$script" | tr '\n' ' ')"
   read -r -a game_args <<<"$(sed -n 's/^#! //p' "$script" | tr '\n' ' ')"
+  save=$(sed -n 's/^#!save \([A-Za-z0-9_-]*\).*/\1/p' "$script" | tail -n 1)
+  save=${save:-save}
+  mkdir -p "$work/$save"
   start_server "${server_args[@]}"
   url="http://127.0.0.1:$port"
-  "$game" --headless --data "$data" --save-dir "$work/save" --set "timeHost=$url" --set "gameServer.host=$url" \
+  "$game" --headless --data "$data" --save-dir "$work/$save" --set "timeHost=$url" --set "gameServer.host=$url" \
     --set "tracking.serviceAddr=$url" "${game_args[@]}" --script "$script" >"$work/game_$n.out" 2>"$work/game_$n.err"
   rc=$?
   stop_server

@@ -8,6 +8,7 @@
 #include "framework/core/Main.h"
 #include "framework/data/ConfigManager.h"
 #include "persistence/login/TapSDKModel.h"
+#include "persistence/save/SaveDataModel.h"
 #include "persistence/save/SaveJson.h"
 #include "persistence/server/GameService.h"
 #include "persistence/tracking/LogService.h"
@@ -57,9 +58,13 @@ TEST(NoSecretsTest, TheLogOfEveryOperationHoldsNoKeySaltTokenOrCode) {
   LogService::Ist()->Logger(51, 1, 2, "msg", "a", "b", "c", "d");
   LogService::Ist()->LoggerUser(99, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
                                 24, 25, 26, 27, 28, "");
+  // The cloud copy, and a transfer whose password the server does not know.
+  SaveDataModel::last_sd = "{\"vercode\":\"0000000000000000\",\"lkey\":\"LSKsecret02\"}";
+  GameService::TranUpData();
+  GameService::Load_data("TRKsecret05");
   ASSERT_TRUE(frames.RunUntilReal([&] {
     return links >= 1 && guarded && server.RequestsTo("/logstores/vexlog/track").size() == 2 &&
-           engine::Http::Pending() == 0;
+           !GameService::Transferring() && engine::Http::Pending() == 0;
   }));
   GameService::Event_LINK_OK.Remove(t);
 
@@ -71,6 +76,7 @@ TEST(NoSecretsTest, TheLogOfEveryOperationHoldsNoKeySaltTokenOrCode) {
   std::vector<std::string> secrets = {"USKsecret01",
                                       "LSKsecret02",
                                       "srvsecret03",
+                                      "TRKsecret05",
                                       mkey,
                                       tastws,
                                       testsupport::TestGameServer::kRequestSalt,
