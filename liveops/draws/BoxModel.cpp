@@ -87,7 +87,7 @@ void BoxModel::OnTimer() {
     free_state = 1;
     changed = true;
   }
-  if (sw_free_state == 0 && SpinWheelFree(now)) {
+  if (sw_free_state == 0 && spinwheel_cd < now) {
     sw_free_state = 1;
     changed = true;
   }
