@@ -85,6 +85,7 @@ struct GameServer::Impl {
 GameServer::GameServer(ServerConfig config) : config_(std::move(config)), impl_(std::make_unique<Impl>()) {
   offset_ = config_.timeOffset;
   AddProtocolEndpoints();
+  AddPlayerEndpoints();
 }
 
 GameServer::~GameServer() { Stop(); }

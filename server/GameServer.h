@@ -134,6 +134,7 @@ class GameServer {
  private:
   struct Impl;
   void AddProtocolEndpoints();
+  void AddPlayerEndpoints();  // configuration, player record, statistics, naming
   ServerConfig config_;
   Storage storage_;
   std::unique_ptr<Impl> impl_;

@@ -232,7 +232,7 @@ TEST(ServerStorageTest, SchemaIsCreatedOnceAndDataSurvivesReopening) {
   {
     gameserver::Storage db;
     ASSERT_TRUE(db.Open(file, error)) << error;
-    EXPECT_EQ(db.SchemaVersion(), 1);
+    EXPECT_EQ(db.SchemaVersion(), gameserver::Storage::LatestSchema());
     ASSERT_EQ(db.Servers().size(), 1u);
     EXPECT_EQ(db.Servers()[0].code, "default");
     EXPECT_TRUE(db.PutServer({3, "s3", "三区", "enable", 1}));
@@ -240,7 +240,7 @@ TEST(ServerStorageTest, SchemaIsCreatedOnceAndDataSurvivesReopening) {
   }
   gameserver::Storage db;
   ASSERT_TRUE(db.Open(file, error)) << error;
-  EXPECT_EQ(db.SchemaVersion(), 1);
+  EXPECT_EQ(db.SchemaVersion(), gameserver::Storage::LatestSchema());
   ASSERT_EQ(db.Servers().size(), 2u);
   EXPECT_EQ(db.FindServer("s3")->name, "三区");
   EXPECT_EQ(db.ConfigInt("wlv"), 120);
