@@ -23,6 +23,7 @@
 #include "growth/hero/ReinModel.h"
 #include "liveops/activity/ActivityModel.h"
 #include "liveops/gifts/GboxModel.h"
+#include "liveops/tasks/TaskModel.h"
 #include "liveops/vip/VipModel.h"
 #include "persistence/save/SaveDataModel.h"
 #include "persistence/save/SaveJson.h"
@@ -173,6 +174,7 @@ void OnServerConfig(const JsonValue& reply) {
     else if (k == "remoteconsume") {
       SaveDataModel::Ist().remoteconsume = GameService::Int(m);
       GameService::Event_Version_Update.Invoke();
+      TaskModel::Ist().ResetTask(SaveDataModel::Ist().remoteconsume);
     } else if (k == "gb") gb = &m.value;
     else if (k == "vr") vr = &m.value;
     else if (k == "activity") activity = &m.value;

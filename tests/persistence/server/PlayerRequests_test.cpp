@@ -123,11 +123,15 @@ TEST_F(PlayerRequestsTest, ConfigurationFromTheServersRowsReachesTheModels) {
   EventToken t = GameService::Event_Version_Update.Add([&] {
     ++versions;
     EXPECT_EQ(SaveDataModel::Ist().remoteconsume, 4);
+    // Raised where the key stands: after the periods before it, before the shop after it.
+    EXPECT_EQ(ActivityModel::task_period.size(), 2u);
+    EXPECT_TRUE(VipModel::Ist().vdShopList.empty());
   });
   GameService::SerCfg();
   Settle();
   GameService::Event_Version_Update.Remove(t);
   EXPECT_EQ(versions, 1);
+  EXPECT_EQ(SaveDataModel::Ist().localconsume, 4) << "a newer version starts a new consumption list";
   EXPECT_EQ(ActivityModel::xinwu_activity, 1);
   EXPECT_EQ(ActivityModel::consume_activity, 2);
   EXPECT_EQ(ActivityModel::task_activity, 3);
