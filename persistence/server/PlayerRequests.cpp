@@ -249,7 +249,7 @@ void OnReg(const JsonValue& reply, const std::string& name, const std::string& t
       SaveDataModel::SaveGame();
       GameService::Player_data();
     } else if (m.key == "msg") {
-      MessageModel::Show(GameService::Text(m));
+      MessageModel::Show(TextOf(m.value, m.key));
     }
   }
 }
