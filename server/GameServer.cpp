@@ -124,6 +124,7 @@ GameServer::GameServer(ServerConfig config) : config_(std::move(config)), impl_(
   offset_ = config_.timeOffset;
   AddProtocolEndpoints();
   AddCloudEndpoints();
+  AddPlayerEndpoints();
 }
 
 GameServer::~GameServer() { Stop(); }

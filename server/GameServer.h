@@ -138,6 +138,7 @@ class GameServer {
   struct Impl;
   void AddProtocolEndpoints();
   void AddCloudEndpoints();
+  void AddPlayerEndpoints();  // configuration, player record, statistics, naming
   ServerConfig config_;
   Storage storage_;
   std::unique_ptr<Impl> impl_;

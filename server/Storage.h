@@ -49,6 +49,56 @@ struct TransferRow {
   int64_t fetchUntil = 0;
 };
 
+// One row of the voucher shop the configuration hands out, in position order.
+struct VdShopRow {
+  int32_t id = 0;
+  int32_t position = 0;
+  std::string name;
+  int32_t type = 0;
+  std::string goods = "[]";  // JSON array of integers: (goods id, count, unused) triples
+  int32_t price = 0;
+};
+
+// One gift offer of a festival activity.
+struct FestivalGiftRow {
+  int32_t id = 0;
+  int32_t position = 0;
+  std::string name;
+  std::string desc;
+  int32_t type = 0;
+  int32_t gold = 0;
+  int32_t gbox = 0;
+  int32_t price = 0;
+  int32_t num = 0;
+};
+
+// One festival activity with its gifts.
+struct FestivalRow {
+  int32_t id = 0;
+  int32_t position = 0;
+  std::string name;
+  int32_t type = 0;
+  std::optional<std::string> period;  // JSON array of texts; none: sent as null
+  std::vector<FestivalGiftRow> gifts;
+};
+
+// One player of one server, keyed by the server code and the game's local key.
+struct PlayerRow {
+  std::string server;
+  std::string lskey;
+  std::string uskey;
+  std::string nickname;  // empty until named
+  int32_t cardOn = 0;  // the advert-free card
+  int32_t cardDays = 0;  // its days left
+  int64_t advDay = 0;  // the day (UTC+8) advNum counts
+  int32_t advNum = 0;  // adverts watched that day
+  std::string stats = "{}";  // the latest statistics upload, as a JSON object
+  int64_t statsAt = 0;
+};
+
+// The outcome of a naming.
+enum class NameResult { Ok, Taken, Failed };
+
 // The server's data: one SQLite database file. The schema is created and migrated on open;
 // every statement is plain SQL with bound parameters, so that the tables can move to a server
 // database. Safe to use from several threads (one connection, one lock).
@@ -89,6 +139,22 @@ class Storage {
   std::optional<TransferRow> TransferByToken(const std::string& token);
   bool SetTransferToken(int64_t id, const std::string& token, int64_t until);
   bool CloseTransfer(int64_t id, int64_t at);
+  // The voucher shop and the festival activities, by position; Put adds or replaces by id.
+  std::vector<VdShopRow> VdShop();
+  bool PutVdShop(const VdShopRow& row);
+  std::vector<FestivalRow> Festivals();
+  bool PutFestival(const FestivalRow& row);  // with its gifts, which replace the stored ones
+
+  std::optional<PlayerRow> FindPlayer(const std::string& server, const std::string& lskey);
+  // The player's row, made (unnamed, no card) when missing.
+  std::optional<PlayerRow> TouchPlayer(const std::string& server, const std::string& lskey, const std::string& uskey);
+  // Adds or replaces the whole row (an operator's edit).
+  bool PutPlayer(const PlayerRow& row);
+  // Names the player; names are unique per server (Taken when another player holds it).
+  NameResult SetNickname(const std::string& server, const std::string& lskey, const std::string& uskey,
+                         const std::string& name);
+  bool PutPlayerStats(const std::string& server, const std::string& lskey, const std::string& uskey,
+                      const std::string& stats, int64_t at);
 
  private:
   bool Migrate(std::string& error);

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/ResetHooks.h"
 #include "framework/core/Singleton.h"
@@ -22,8 +24,19 @@ class ActivityModel : public Singleton<ActivityModel> {
  public:
   static inline int32_t wlc_activity = 0;
   static inline int32_t wlc_day = 0;
+  // Server switches and periods from the configuration reply; not saved.
+  static inline int32_t consume_activity = 0;
+  static inline int32_t xinwu_activity = 0;
+  static inline int32_t task_activity = 0;
+  static inline std::vector<std::string> xinwu_period;
+  static inline std::vector<std::string> task_period;
   // Between tests (test support only): the static values above as at start-up.
-  static inline const bool resetHooked_ = engine::ResetHooks::Add([] { wlc_activity = wlc_day = 0; });
+  static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
+    wlc_activity = wlc_day = 0;
+    consume_activity = xinwu_activity = task_activity = 0;
+    xinwu_period.clear();
+    task_period.clear();
+  });
   void TaskCond(ACTIVITY_TASK_COND_TYPE type, int32_t num) {}
   void NewGameActivityTask() {}
 };

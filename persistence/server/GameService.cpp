@@ -158,6 +158,20 @@ void GameService::Send(const std::string& name, const std::string& path, const e
       });
 }
 
+void GameService::SendText(const std::string& name, const std::string& path, const engine::HttpFields& fields,
+                           std::function<void(bool, const std::string&)> done) {
+  Record(name);
+  engine::Http::PostForm(BaseUrl() + path, fields, [path, done = std::move(done)](const engine::HttpResponse& r) {
+    if (!r.ok()) {
+      engine::Log::Warn("GameService " + path + ": " + r.error);
+      done(false, std::string());
+      return;
+    }
+    engine::Log::Debug("GameService " + path + ": reply of " + Decimal(static_cast<int64_t>(r.body.size())) + " bytes");
+    done(true, r.body);
+  });
+}
+
 // ---- the operations ----
 
 void GameService::Server_info() {
@@ -209,11 +223,6 @@ void GameService::OnServerCheck(const JsonValue& reply) {
   }
   if (version > SaveDataModel::version || fver > SaveDataModel::version)
     ToUpdate::Show("有新版本更新，是否现在更新？", fver > SaveDataModel::version);
-}
-
-void GameService::SerCfg() {
-  loginTime = static_cast<float>(engine::Time::time());
-  Record("SerCfg");
 }
 
 void GameService::Adv_login(int32_t playState, int32_t type, int32_t click, const std::string& cpm) {

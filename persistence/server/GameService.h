@@ -93,11 +93,16 @@ class GameService : public engine::Behaviour {
   // The server check ("/server.php"); loginTime is set first.
   static void Ser();
 
-  // INTERIM: the configuration, player record, statistics, team snapshot, credit and card-code
-  // requests are not sent yet; each records its name only.
+  // The configuration ("/server_config.php"); loginTime is set first.
   static void SerCfg();
-  static void Player() { Record("Player"); }
-  static void Player_data() { Record("Player_data"); }
+  // The player record ("/player.php"): the advert-free card and today's advert count.
+  static void Player();
+  // The statistics upload ("/player_data.php") and its tracking record, while UpPlayer is on.
+  static void Player_data();
+  // Asks for the nickname ("/reg.php"); false, with an alert, when the name is refused here.
+  static bool Reg(const std::string& name);
+  // INTERIM: the team snapshot, cloud copy, credit and card-code requests are not sent yet;
+  // each records its name only.
   static void UpTeam() { Record("UpTeam"); }
   // Redeems an advert-free card code.
   static void Card(const std::string& cardKey) { Record("Card"); }
@@ -133,6 +138,10 @@ class GameService : public engine::Behaviour {
   // throw ReplyFault); `ended` runs after it, after an ignored reply, and after a failure.
   static void Send(const std::string& name, const std::string& path, const engine::HttpFields& fields,
                    std::function<void(const JsonValue&)> walk, std::function<void()> ended = {});
+  // Sends one operation whose reply text the caller reads itself; `done` gets false after a
+  // transport failure (already logged), else true and the reply text.
+  static void SendText(const std::string& name, const std::string& path, const engine::HttpFields& fields,
+                       std::function<void(bool, const std::string&)> done);
   // A member's value as a 32-bit integer or a text; ReplyFault otherwise.
   static int32_t Int(const JsonMember& m);
   static std::string Text(const JsonMember& m);

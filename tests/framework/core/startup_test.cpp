@@ -36,6 +36,7 @@ class StartupTest : public ::testing::Test {
     testsupport::UseShippedData();
     engine::Settings::LoadDefaults();
     engine::Files::SetPersistentDir(save.str());
+    GameService::UpPlayer = 1;  // the statistics upload is on, so that it is sent and recorded
   }
   Main* Boot() {
     Main* m = Main::BuildScene(true);

@@ -55,6 +55,11 @@ TEST(NoSecretsTest, TheLogOfEveryOperationHoldsNoKeySaltTokenOrCode) {
     const JsonValue* v = r.Find("tastws");
     guarded = v && GameService::Authentic({"LSKsecret02", "1"}, v->str);
   });
+  GameService::SerCfg();
+  GameService::Player();
+  GameService::Reg("秘名");
+  GameService::UpPlayer = 1;
+  GameService::Player_data();  // with its tracking record
   LogService::Ist()->Logger(51, 1, 2, "msg", "a", "b", "c", "d");
   LogService::Ist()->LoggerUser(99, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
                                 24, 25, 26, 27, 28, "");
@@ -63,7 +68,7 @@ TEST(NoSecretsTest, TheLogOfEveryOperationHoldsNoKeySaltTokenOrCode) {
   GameService::TranUpData();
   GameService::Load_data("TRKsecret05");
   ASSERT_TRUE(frames.RunUntilReal([&] {
-    return links >= 1 && guarded && server.RequestsTo("/logstores/vexlog/track").size() == 2 &&
+    return links >= 1 && guarded && server.RequestsTo("/logstores/vexlog/track").size() >= 3 &&
            !GameService::Transferring() && engine::Http::Pending() == 0;
   }));
   GameService::Event_LINK_OK.Remove(t);
@@ -82,7 +87,9 @@ TEST(NoSecretsTest, TheLogOfEveryOperationHoldsNoKeySaltTokenOrCode) {
                                       testsupport::TestGameServer::kRequestSalt,
                                       testsupport::TestGameServer::kReplySalt,
                                       s.Find("token")->str,
-                                      s.Find("kid")->str};
+                                      s.Find("kid")->str,
+                                      GameService::Sign({GameService::AppId(), "LSKsecret02"}),
+                                      server.server().Authenticator({"LSKsecret02", "0", "0", "0"})};
   std::string all = log.All();
   for (const auto& line : server.LogLines()) all += line + "\n";
   ASSERT_GT(log.lines.size(), 10u) << all;
