@@ -408,212 +408,212 @@ bool Storage::CloseTransfer(int64_t id, int64_t at) {
   if (!db_) return false;
   Stmt s(db_, "UPDATE cloud_transfers SET used_at = ?, fetch_token = '', fetch_until = 0 WHERE id = ?;");
   return s.Bind(1, at).Bind(2, id).Done();
-  // ---- players, the voucher shop and festival activities ----
+}
 
-  namespace {
+// ---- players, the voucher shop and festival activities ----
 
-  PlayerRow ReadPlayer(const Stmt& s) {
-    PlayerRow r;
-    r.server = s.Text(0);
-    r.lskey = s.Text(1);
-    r.uskey = s.Text(2);
-    r.nickname = s.Text(3);
-    r.cardOn = static_cast<int32_t>(s.Int(4));
-    r.cardDays = static_cast<int32_t>(s.Int(5));
-    r.advDay = s.Int(6);
-    r.advNum = static_cast<int32_t>(s.Int(7));
-    r.stats = s.Text(8);
-    r.statsAt = s.Int(9);
-    return r;
-  }
+namespace {
 
-  constexpr const char* kPlayerColumns =
-      "SELECT server, lskey, uskey, nickname, card_on, card_days, adv_day, adv_num, stats, stats_at FROM players "
-      "WHERE server = ? AND lskey = ?;";
+PlayerRow ReadPlayer(const Stmt& s) {
+  PlayerRow r;
+  r.server = s.Text(0);
+  r.lskey = s.Text(1);
+  r.uskey = s.Text(2);
+  r.nickname = s.Text(3);
+  r.cardOn = static_cast<int32_t>(s.Int(4));
+  r.cardDays = static_cast<int32_t>(s.Int(5));
+  r.advDay = s.Int(6);
+  r.advNum = static_cast<int32_t>(s.Int(7));
+  r.stats = s.Text(8);
+  r.statsAt = s.Int(9);
+  return r;
+}
 
-  std::optional<PlayerRow> FindPlayerLocked(sqlite3* db, const std::string& server, const std::string& lskey) {
-    Stmt s(db, kPlayerColumns);
-    s.Bind(1, server).Bind(2, lskey);
-    if (!s.Row()) return std::nullopt;
-    return ReadPlayer(s);
-  }
+constexpr const char* kPlayerColumns =
+    "SELECT server, lskey, uskey, nickname, card_on, card_days, adv_day, adv_num, stats, stats_at FROM players "
+    "WHERE server = ? AND lskey = ?;";
 
-  bool InsertPlayerLocked(sqlite3* db, const PlayerRow& r) {
-    Stmt s(
-        db,
-        "INSERT INTO players (server, lskey, uskey, nickname, card_on, card_days, adv_day, adv_num, stats, stats_at) "
-        "VALUES (?, ?, ?, NULLIF(?, ''), ?, ?, ?, ?, ?, ?);");
-    return s.Bind(1, r.server)
-        .Bind(2, r.lskey)
-        .Bind(3, r.uskey)
-        .Bind(4, r.nickname)
-        .Bind(5, int64_t{r.cardOn})
-        .Bind(6, int64_t{r.cardDays})
-        .Bind(7, r.advDay)
-        .Bind(8, int64_t{r.advNum})
-        .Bind(9, r.stats)
-        .Bind(10, r.statsAt)
-        .Done();
-  }
+std::optional<PlayerRow> FindPlayerLocked(sqlite3* db, const std::string& server, const std::string& lskey) {
+  Stmt s(db, kPlayerColumns);
+  s.Bind(1, server).Bind(2, lskey);
+  if (!s.Row()) return std::nullopt;
+  return ReadPlayer(s);
+}
 
-  }  // namespace
+bool InsertPlayerLocked(sqlite3* db, const PlayerRow& r) {
+  Stmt s(db,
+         "INSERT INTO players (server, lskey, uskey, nickname, card_on, card_days, adv_day, adv_num, stats, stats_at) "
+         "VALUES (?, ?, ?, NULLIF(?, ''), ?, ?, ?, ?, ?, ?);");
+  return s.Bind(1, r.server)
+      .Bind(2, r.lskey)
+      .Bind(3, r.uskey)
+      .Bind(4, r.nickname)
+      .Bind(5, int64_t{r.cardOn})
+      .Bind(6, int64_t{r.cardDays})
+      .Bind(7, r.advDay)
+      .Bind(8, int64_t{r.advNum})
+      .Bind(9, r.stats)
+      .Bind(10, r.statsAt)
+      .Done();
+}
 
-  std::vector<VdShopRow> Storage::VdShop() {
-    std::lock_guard<std::mutex> lk(mutex_);
-    std::vector<VdShopRow> out;
-    if (!db_) return out;
-    Stmt s(db_, "SELECT id, position, name, type, goods, price FROM vd_shop ORDER BY position, id;");
-    while (s.Row())
-      out.push_back({static_cast<int32_t>(s.Int(0)), static_cast<int32_t>(s.Int(1)), s.Text(2),
-                     static_cast<int32_t>(s.Int(3)), s.Text(4), static_cast<int32_t>(s.Int(5))});
-    return out;
-  }
+}  // namespace
 
-  bool Storage::PutVdShop(const VdShopRow& row) {
-    std::lock_guard<std::mutex> lk(mutex_);
-    if (!db_) return false;
-    Stmt del(db_, "DELETE FROM vd_shop WHERE id = ?;");
-    if (!del.Bind(1, int64_t{row.id}).Done()) return false;
-    Stmt s(db_, "INSERT INTO vd_shop (id, position, name, type, goods, price) VALUES (?, ?, ?, ?, ?, ?);");
-    return s.Bind(1, int64_t{row.id})
-        .Bind(2, int64_t{row.position})
-        .Bind(3, row.name)
-        .Bind(4, int64_t{row.type})
-        .Bind(5, row.goods)
-        .Bind(6, int64_t{row.price})
-        .Done();
-  }
+std::vector<VdShopRow> Storage::VdShop() {
+  std::lock_guard<std::mutex> lk(mutex_);
+  std::vector<VdShopRow> out;
+  if (!db_) return out;
+  Stmt s(db_, "SELECT id, position, name, type, goods, price FROM vd_shop ORDER BY position, id;");
+  while (s.Row())
+    out.push_back({static_cast<int32_t>(s.Int(0)), static_cast<int32_t>(s.Int(1)), s.Text(2),
+                   static_cast<int32_t>(s.Int(3)), s.Text(4), static_cast<int32_t>(s.Int(5))});
+  return out;
+}
 
-  std::vector<FestivalRow> Storage::Festivals() {
-    std::lock_guard<std::mutex> lk(mutex_);
-    std::vector<FestivalRow> out;
-    if (!db_) return out;
-    {
-      Stmt s(db_, "SELECT id, position, name, type, period FROM festival_activities ORDER BY position, id;");
-      while (s.Row()) {
-        FestivalRow r;
-        r.id = static_cast<int32_t>(s.Int(0));
-        r.position = static_cast<int32_t>(s.Int(1));
-        r.name = s.Text(2);
-        r.type = static_cast<int32_t>(s.Int(3));
-        if (!s.IsNull(4)) r.period = s.Text(4);
-        out.push_back(std::move(r));
-      }
+bool Storage::PutVdShop(const VdShopRow& row) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  if (!db_) return false;
+  Stmt del(db_, "DELETE FROM vd_shop WHERE id = ?;");
+  if (!del.Bind(1, int64_t{row.id}).Done()) return false;
+  Stmt s(db_, "INSERT INTO vd_shop (id, position, name, type, goods, price) VALUES (?, ?, ?, ?, ?, ?);");
+  return s.Bind(1, int64_t{row.id})
+      .Bind(2, int64_t{row.position})
+      .Bind(3, row.name)
+      .Bind(4, int64_t{row.type})
+      .Bind(5, row.goods)
+      .Bind(6, int64_t{row.price})
+      .Done();
+}
+
+std::vector<FestivalRow> Storage::Festivals() {
+  std::lock_guard<std::mutex> lk(mutex_);
+  std::vector<FestivalRow> out;
+  if (!db_) return out;
+  {
+    Stmt s(db_, "SELECT id, position, name, type, period FROM festival_activities ORDER BY position, id;");
+    while (s.Row()) {
+      FestivalRow r;
+      r.id = static_cast<int32_t>(s.Int(0));
+      r.position = static_cast<int32_t>(s.Int(1));
+      r.name = s.Text(2);
+      r.type = static_cast<int32_t>(s.Int(3));
+      if (!s.IsNull(4)) r.period = s.Text(4);
+      out.push_back(std::move(r));
     }
-    for (FestivalRow& a : out) {
+  }
+  for (FestivalRow& a : out) {
+    Stmt s(db_,
+           "SELECT id, position, name, description, type, gold, gbox, price, num FROM festival_gifts "
+           "WHERE activity_id = ? ORDER BY position, id;");
+    s.Bind(1, int64_t{a.id});
+    while (s.Row()) {
+      auto i32 = [&](int col) { return static_cast<int32_t>(s.Int(col)); };
+      a.gifts.push_back({i32(0), i32(1), s.Text(2), s.Text(3), i32(4), i32(5), i32(6), i32(7), i32(8)});
+    }
+  }
+  return out;
+}
+
+bool Storage::PutFestival(const FestivalRow& row) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  if (!db_) return false;
+  std::string error;
+  if (!ExecLocked("BEGIN;", error)) return false;
+  auto put = [&] {
+    Stmt delA(db_, "DELETE FROM festival_activities WHERE id = ?;");
+    Stmt delG(db_, "DELETE FROM festival_gifts WHERE activity_id = ?;");
+    if (!delA.Bind(1, int64_t{row.id}).Done() || !delG.Bind(1, int64_t{row.id}).Done()) return false;
+    Stmt a(db_, "INSERT INTO festival_activities (id, position, name, type, period) VALUES (?, ?, ?, ?, ?);");
+    a.Bind(1, int64_t{row.id}).Bind(2, int64_t{row.position}).Bind(3, row.name).Bind(4, int64_t{row.type});
+    if (row.period) a.Bind(5, *row.period);
+    if (!a.Done()) return false;
+    for (const FestivalGiftRow& g : row.gifts) {
       Stmt s(db_,
-             "SELECT id, position, name, description, type, gold, gbox, price, num FROM festival_gifts "
-             "WHERE activity_id = ? ORDER BY position, id;");
-      s.Bind(1, int64_t{a.id});
-      while (s.Row()) {
-        auto i32 = [&](int col) { return static_cast<int32_t>(s.Int(col)); };
-        a.gifts.push_back({i32(0), i32(1), s.Text(2), s.Text(3), i32(4), i32(5), i32(6), i32(7), i32(8)});
-      }
+             "INSERT INTO festival_gifts (activity_id, id, position, name, description, type, gold, gbox, price, num) "
+             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?);");
+      if (!s.Bind(1, int64_t{row.id})
+               .Bind(2, int64_t{g.id})
+               .Bind(3, int64_t{g.position})
+               .Bind(4, g.name)
+               .Bind(5, g.desc)
+               .Bind(6, int64_t{g.type})
+               .Bind(7, int64_t{g.gold})
+               .Bind(8, int64_t{g.gbox})
+               .Bind(9, int64_t{g.price})
+               .Bind(10, int64_t{g.num})
+               .Done())
+        return false;
     }
-    return out;
-  }
+    return true;
+  };
+  if (put() && ExecLocked("COMMIT;", error)) return true;
+  ExecLocked("ROLLBACK;", error);
+  return false;
+}
 
-  bool Storage::PutFestival(const FestivalRow& row) {
-    std::lock_guard<std::mutex> lk(mutex_);
-    if (!db_) return false;
-    std::string error;
-    if (!ExecLocked("BEGIN;", error)) return false;
-    auto put = [&] {
-      Stmt delA(db_, "DELETE FROM festival_activities WHERE id = ?;");
-      Stmt delG(db_, "DELETE FROM festival_gifts WHERE activity_id = ?;");
-      if (!delA.Bind(1, int64_t{row.id}).Done() || !delG.Bind(1, int64_t{row.id}).Done()) return false;
-      Stmt a(db_, "INSERT INTO festival_activities (id, position, name, type, period) VALUES (?, ?, ?, ?, ?);");
-      a.Bind(1, int64_t{row.id}).Bind(2, int64_t{row.position}).Bind(3, row.name).Bind(4, int64_t{row.type});
-      if (row.period) a.Bind(5, *row.period);
-      if (!a.Done()) return false;
-      for (const FestivalGiftRow& g : row.gifts) {
-        Stmt s(
-            db_,
-            "INSERT INTO festival_gifts (activity_id, id, position, name, description, type, gold, gbox, price, num) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?);");
-        if (!s.Bind(1, int64_t{row.id})
-                 .Bind(2, int64_t{g.id})
-                 .Bind(3, int64_t{g.position})
-                 .Bind(4, g.name)
-                 .Bind(5, g.desc)
-                 .Bind(6, int64_t{g.type})
-                 .Bind(7, int64_t{g.gold})
-                 .Bind(8, int64_t{g.gbox})
-                 .Bind(9, int64_t{g.price})
-                 .Bind(10, int64_t{g.num})
-                 .Done())
-          return false;
-      }
-      return true;
-    };
-    if (put() && ExecLocked("COMMIT;", error)) return true;
-    ExecLocked("ROLLBACK;", error);
-    return false;
-  }
+std::optional<PlayerRow> Storage::FindPlayer(const std::string& server, const std::string& lskey) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  if (!db_) return std::nullopt;
+  return FindPlayerLocked(db_, server, lskey);
+}
 
-  std::optional<PlayerRow> Storage::FindPlayer(const std::string& server, const std::string& lskey) {
-    std::lock_guard<std::mutex> lk(mutex_);
-    if (!db_) return std::nullopt;
-    return FindPlayerLocked(db_, server, lskey);
-  }
+std::optional<PlayerRow> Storage::TouchPlayer(const std::string& server, const std::string& lskey,
+                                              const std::string& uskey) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  if (!db_) return std::nullopt;
+  if (auto found = FindPlayerLocked(db_, server, lskey)) return found;
+  PlayerRow r;
+  r.server = server;
+  r.lskey = lskey;
+  r.uskey = uskey;
+  if (!InsertPlayerLocked(db_, r)) return std::nullopt;
+  return r;
+}
 
-  std::optional<PlayerRow> Storage::TouchPlayer(const std::string& server, const std::string& lskey,
-                                                const std::string& uskey) {
-    std::lock_guard<std::mutex> lk(mutex_);
-    if (!db_) return std::nullopt;
-    if (auto found = FindPlayerLocked(db_, server, lskey)) return found;
-    PlayerRow r;
-    r.server = server;
-    r.lskey = lskey;
-    r.uskey = uskey;
-    if (!InsertPlayerLocked(db_, r)) return std::nullopt;
-    return r;
-  }
+bool Storage::PutPlayer(const PlayerRow& row) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  if (!db_) return false;
+  Stmt del(db_, "DELETE FROM players WHERE server = ? AND lskey = ?;");
+  if (!del.Bind(1, row.server).Bind(2, row.lskey).Done()) return false;
+  return InsertPlayerLocked(db_, row);
+}
 
-  bool Storage::PutPlayer(const PlayerRow& row) {
-    std::lock_guard<std::mutex> lk(mutex_);
-    if (!db_) return false;
-    Stmt del(db_, "DELETE FROM players WHERE server = ? AND lskey = ?;");
-    if (!del.Bind(1, row.server).Bind(2, row.lskey).Done()) return false;
-    return InsertPlayerLocked(db_, row);
+NameResult Storage::SetNickname(const std::string& server, const std::string& lskey, const std::string& uskey,
+                                const std::string& name) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  if (!db_) return NameResult::Failed;
+  {
+    Stmt s(db_, "SELECT lskey FROM players WHERE server = ? AND nickname = ?;");
+    s.Bind(1, server).Bind(2, name);
+    if (s.Row()) return s.Text(0) == lskey ? NameResult::Ok : NameResult::Taken;
   }
+  if (FindPlayerLocked(db_, server, lskey)) {
+    Stmt s(db_, "UPDATE players SET nickname = ?, uskey = ? WHERE server = ? AND lskey = ?;");
+    return s.Bind(1, name).Bind(2, uskey).Bind(3, server).Bind(4, lskey).Done() ? NameResult::Ok : NameResult::Failed;
+  }
+  PlayerRow r;
+  r.server = server;
+  r.lskey = lskey;
+  r.uskey = uskey;
+  r.nickname = name;
+  return InsertPlayerLocked(db_, r) ? NameResult::Ok : NameResult::Failed;
+}
 
-  NameResult Storage::SetNickname(const std::string& server, const std::string& lskey, const std::string& uskey,
-                                  const std::string& name) {
-    std::lock_guard<std::mutex> lk(mutex_);
-    if (!db_) return NameResult::Failed;
-    {
-      Stmt s(db_, "SELECT lskey FROM players WHERE server = ? AND nickname = ?;");
-      s.Bind(1, server).Bind(2, name);
-      if (s.Row()) return s.Text(0) == lskey ? NameResult::Ok : NameResult::Taken;
-    }
-    if (FindPlayerLocked(db_, server, lskey)) {
-      Stmt s(db_, "UPDATE players SET nickname = ?, uskey = ? WHERE server = ? AND lskey = ?;");
-      return s.Bind(1, name).Bind(2, uskey).Bind(3, server).Bind(4, lskey).Done() ? NameResult::Ok : NameResult::Failed;
-    }
-    PlayerRow r;
-    r.server = server;
-    r.lskey = lskey;
-    r.uskey = uskey;
-    r.nickname = name;
-    return InsertPlayerLocked(db_, r) ? NameResult::Ok : NameResult::Failed;
+bool Storage::PutPlayerStats(const std::string& server, const std::string& lskey, const std::string& uskey,
+                             const std::string& stats, int64_t at) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  if (!db_) return false;
+  if (FindPlayerLocked(db_, server, lskey)) {
+    Stmt s(db_, "UPDATE players SET stats = ?, stats_at = ?, uskey = ? WHERE server = ? AND lskey = ?;");
+    return s.Bind(1, stats).Bind(2, at).Bind(3, uskey).Bind(4, server).Bind(5, lskey).Done();
   }
-
-  bool Storage::PutPlayerStats(const std::string& server, const std::string& lskey, const std::string& uskey,
-                               const std::string& stats, int64_t at) {
-    std::lock_guard<std::mutex> lk(mutex_);
-    if (!db_) return false;
-    if (FindPlayerLocked(db_, server, lskey)) {
-      Stmt s(db_, "UPDATE players SET stats = ?, stats_at = ?, uskey = ? WHERE server = ? AND lskey = ?;");
-      return s.Bind(1, stats).Bind(2, at).Bind(3, uskey).Bind(4, server).Bind(5, lskey).Done();
-    }
-    PlayerRow r;
-    r.server = server;
-    r.lskey = lskey;
-    r.uskey = uskey;
-    r.stats = stats;
-    r.statsAt = at;
-    return InsertPlayerLocked(db_, r);
-  }
+  PlayerRow r;
+  r.server = server;
+  r.lskey = lskey;
+  r.uskey = uskey;
+  r.stats = stats;
+  r.statsAt = at;
+  return InsertPlayerLocked(db_, r);
+}
 
 }  // namespace gameserver
