@@ -11,6 +11,7 @@ class SettingModel : public Singleton<SettingModel> {
   static inline bool SoundPlay = true;
   static inline int32_t sell_equip_color = 0;  // colour threshold of automatic dismantling
   static inline int32_t is_speed = 0;  // 1 while the battle speed-up switch is on
+  static inline bool auto_pass = false;  // kept for the settings' shape; nothing uses it
   // Stores the sound switch, mutes the music and the sound effects together when it is off
   // (unmutes them when on) and keeps it in the preference "SoundPlay" (1 on, 0 off).
   static void SoundChange(bool value);
@@ -22,6 +23,7 @@ class SettingModel : public Singleton<SettingModel> {
   static inline const bool resetHooked_ = engine::ResetHooks::Add([] {
     SoundPlay = true;
     sell_equip_color = is_speed = 0;
+    auto_pass = false;
     event_update.Clear();
   });
   // Sets the dismantling threshold (negative switches the dismantling off); raises event_update.

@@ -11,10 +11,10 @@
 #include "framework/economy/InventoryManager.h"
 #include "framework/ui/Alert.h"
 #include "framework/ui/NumContainer.h"
-#include "framework/ui/Alert.h"
 #include "framework/ui/NumberUtil.h"
 #include "framework/ui/Progress.h"
 #include "framework/ui/SoundBase.h"
+#include "growth/equipment/EquipModel.h"
 #include "growth/hero/BuffManager.h"
 #include "growth/forge/ForgeManager.h"
 #include "growth/hero/HeroManager.h"
@@ -22,12 +22,14 @@
 #include "growth/hero/ReinModel.h"
 #include "growth/hero/StatusModel.h"
 #include "liveops/tasks/TaskManager.h"
+#include "liveops/activity/ActivityManager.h"
 #include "liveops/activity/PlanManager.h"
 #include "liveops/activity/SignManager.h"
+#include "liveops/activity/SignModel.h"
 #include "liveops/draws/BoxManager.h"
 #include "liveops/draws/BoxModel.h"
 #include "liveops/main_screen/OpenModel.h"
-#include "liveops/main_screen/OpenModel.h"
+#include "liveops/main_screen/SettingManager.h"
 #include "liveops/shop/ShopManager.h"
 #include "liveops/shop/ShopModel.h"
 #include "liveops/vip/VipManager.h"
@@ -72,6 +74,15 @@ void UIMain::Bind(engine::Binder& b) {
   b.Bind("boxBtn", boxBtn);
   b.Bind("shopBtn", shopBtn);
   b.Bind("shopRed", shopRed);
+  b.Bind("heroRed", heroRed);
+  b.Bind("signRed", signRed);
+  b.Bind("vipRed", vipRed);
+  b.Bind("boxRed", boxRed);
+  b.Bind("taskRed", taskRed);
+  b.Bind("buffRed", buffRed);
+  b.Optional("mailBtn", mailBtn);
+  b.Bind("settingBtn", settingBtn);
+  b.Bind("activityBtn", activityBtn);
 }
 
 void UIMain::Awake() {
@@ -91,6 +102,8 @@ void UIMain::Awake() {
   spinWheelBtn->onClick.AddListener([this] { OnClick_SpinWheelWindow(); });
   boxBtn->onClick.AddListener([this] { OnClick_LootBox(); });
   shopBtn->onClick.AddListener([this] { OnClick_Shop(); });
+  settingBtn->onClick.AddListener([this] { OnClick_Setting(); });
+  activityBtn->onClick.AddListener([this] { OnClick_ActivityTask(); });
 }
 
 void UIMain::OnEnable() {
@@ -102,8 +115,13 @@ void UIMain::OnEnable() {
   TimerModel::Ist().Timer(1000)->Event_Time.Add(this, &UIMain::OnTimer);
   BoxModel::event_update.Add(this, &UIMain::SpinWheelRed);
   ShopModel::event_update.Add(this, &UIMain::ShopRed);
+  EquipModel::event_updateList.Add(this, &UIMain::UpdateView);
+  SignModel::event_update.Add(this, &UIMain::SignRed);
+  VipModel::event_updateList.Add(this, &UIMain::VipRed);
+  UpdateView();
   UpdateInfo();
   UpdateDropItems();
+  SignRed();
   SpinWheelRed();
   ShopRed();
   OnTimer();
@@ -118,6 +136,9 @@ void UIMain::OnDisable() {
   TimerModel::Ist().Timer(1000)->Event_Time.Remove(this, &UIMain::OnTimer);
   BoxModel::event_update.Remove(this, &UIMain::SpinWheelRed);
   ShopModel::event_update.Remove(this, &UIMain::ShopRed);
+  EquipModel::event_updateList.Remove(this, &UIMain::UpdateView);
+  SignModel::event_update.Remove(this, &UIMain::SignRed);
+  VipModel::event_updateList.Remove(this, &UIMain::VipRed);
 }
 
 void UIMain::OnDestroy() { cellList.Dispose(); }
@@ -134,6 +155,7 @@ void UIMain::UpdateInfo() {
   voucherTxt->text = NumberUtil::Wan(w.voucher);
   powerShow->SetNumber(hero ? hero->power : 0, NumberType::Power);
   UpdateExpBar();
+  VipRed();
 }
 
 void UIMain::UpdateExpBar() {
@@ -252,3 +274,34 @@ void UIMain::OnClick_Shop() {
 }
 
 void UIMain::ShopRed() { shopRed->SetActive(ShopModel::Ist().mystery_red > 0); }
+
+void UIMain::OnClick_Setting() {
+  OpenSound();
+  SettingManager::Ist().OpenSettingWindow();
+}
+
+void UIMain::OnClick_ActivityTask() {
+  OpenSound();
+  ActivityManager::Ist().OpenActivityTaskWindow();
+}
+
+void UIMain::UpdateView() {
+  bool better = false;
+  for (int32_t type = 1; type <= 8 && !better; ++type) better = EquipModel::Ist().BestEquipOnBag(type) != nullptr;
+  heroRed->SetActive(better);
+}
+
+void UIMain::SignRed() { signRed->SetActive(SignModel::reward == 0); }
+
+void UIMain::VipRed() {
+  // The VIP model raises its list event while it is first built: nothing is due before it exists.
+  if (!VipModel::Exists()) {
+    vipRed->SetActive(false);
+    return;
+  }
+  const int64_t now = TimerModel::NowTime();
+  bool due = false;
+  for (const auto& r : VipModel::Ist().recharges)
+    if (r && r->isActive > 0 && int64_t{r->ts} - now <= 0) due = true;
+  vipRed->SetActive(due);
+}

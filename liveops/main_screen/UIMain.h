@@ -7,9 +7,10 @@
 class NumContainer;
 class Progress;
 
-// The main screen: the wallet line, the hero's level, combat power and experience bar, the
-// experience-boost countdown, the loot bag with its claim button, and the buttons of the bag,
-// the hero, the forge and the offline and online-time rewards. Its subscriptions live while it is shown.
+// The main screen: the wallet line, the hero's level, VIP level, combat power and experience bar,
+// the experience-boost countdown, the loot bag with its claim button, the buttons of every
+// feature window (some locked below a hero level) and the red dots of features with something
+// to collect. Its subscriptions live while it is shown.
 class UIMain : public engine::Behaviour, public engine::Bindable {
  public:
   engine::Text* lvTxt = nullptr;
@@ -39,6 +40,15 @@ class UIMain : public engine::Behaviour, public engine::Bindable {
   engine::Button* boxBtn = nullptr;  // the loot box
   engine::Button* shopBtn = nullptr;
   engine::Node* shopRed = nullptr;  // lit while the shop has unseen offers
+  engine::Node* heroRed = nullptr;  // lit while the bag holds a better item for the hero
+  engine::Node* signRed = nullptr;  // lit while today's sign-in is unclaimed
+  engine::Node* vipRed = nullptr;  // lit while a voucher exchange is free
+  engine::Node* boxRed = nullptr;  // the dots below keep the template's state
+  engine::Node* taskRed = nullptr;
+  engine::Node* buffRed = nullptr;
+  engine::Button* mailBtn = nullptr;  // optional; the screen never touches it
+  engine::Button* settingBtn = nullptr;
+  engine::Button* activityBtn = nullptr;  // the welcome activity
   CellList<MixItem> cellList{ResourceType::Root, kMixItemTemplate};
 
   void Bind(engine::Binder& b) override;
@@ -75,5 +85,15 @@ class UIMain : public engine::Behaviour, public engine::Bindable {
   void OnClick_LootBox();
   // Below hero level 15 the lock alert; else the shop window.
   void OnClick_Shop();
+  void OnClick_Setting();
+  void OnClick_ActivityTask();
   void ShopRed();
+  // The hero's dot, on showing and at every equipment list event.
+  void UpdateView();
+  void SignRed();
+  // The VIP dot, on showing, with every UpdateInfo and at every VIP list event.
+  void VipRed();
+  // The boost window has no dot of its own on this screen.
+  void BuffRed() {}
+  void UpdateBuff() {}
 };

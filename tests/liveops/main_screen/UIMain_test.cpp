@@ -11,14 +11,20 @@
 #include "framework/ui/NumContainer.h"
 #include "framework/ui/NumberUtil.h"
 #include "framework/ui/Progress.h"
+#include "growth/equipment/EquipModel.h"
 #include "growth/hero/BuffManager.h"
 #include "growth/hero/BuffWindow.h"
 #include "growth/hero/ReinModel.h"
 #include "growth/hero/StatusModel.h"
 #include "liveops/activity/PlanManager.h"
 #include "liveops/activity/SignManager.h"
+#include "liveops/activity/SignModel.h"
 #include "liveops/activity/SignWindow.h"
+#include "liveops/draws/BoxModel.h"
+#include "liveops/main_screen/SettingManager.h"
+#include "liveops/main_screen/SettingWindow.h"
 #include "liveops/main_screen/UIMain.h"
+#include "liveops/shop/ShopModel.h"
 #include "liveops/vip/VipManager.h"
 #include "liveops/vip/VipModel.h"
 #include "liveops/vip/VipPanel.h"
@@ -169,4 +175,88 @@ TEST_F(MainScreenTest, TheVipTextFollowsTheLevelAndTheLiveOpsButtonsOpenTheirWin
   ui->OnClick_FreeAdv();
   ASSERT_NE(FreeAdv::ist, nullptr);
   EXPECT_TRUE(FreeAdv::ist->node()->activeInHierarchy());
+}
+
+TEST_F(MainScreenTest, TheHeroSignAndVipDotsLightAndClearWithTheirFeatures) {
+  // Equipment: a better bag item for a slot lights the hero's dot; worn, it clears it.
+  EXPECT_FALSE(ui->heroRed->activeSelf());
+  Base_equip swordRow;
+  swordRow.typeid_ = 110001;
+  swordRow.type = 1;
+  swordRow.level = 1;
+  ConfigData::equipDic.Add(110001, std::make_shared<const Base_equip>(swordRow));
+  auto sword = std::make_shared<EquipVo>(110001, EQUIP_POS::bag);
+  sword->bp = 100;
+  EquipModel::Ist().SetData(sword);
+  EXPECT_TRUE(ui->heroRed->activeSelf());
+  sword->pos = static_cast<int32_t>(EQUIP_POS::use);
+  EquipModel::Ist().SetData(EquipVoList{sword});
+  EXPECT_FALSE(ui->heroRed->activeSelf());
+
+  // Sign-in: lit until today's claim.
+  EXPECT_TRUE(ui->signRed->activeSelf());
+  SignModel::reward = 1;
+  SignModel::event_update.Invoke();
+  EXPECT_FALSE(ui->signRed->activeSelf());
+
+  // VIP: an active exchange whose free time has come; the wallet event refreshes it too.
+  auto row = std::make_shared<VipRechargeVo>(1);
+  row->isActive = 1;
+  row->ts = T0 + 10;
+  VipModel::Ist().recharges = {row};
+  VipModel::event_updateList.Invoke();
+  EXPECT_FALSE(ui->vipRed->activeSelf()) << "not free for ten seconds more";
+  ServerTime::time = T0 + 10;
+  GameModel::Ist().AddGold(int64_t{1});
+  EXPECT_TRUE(ui->vipRed->activeSelf());
+  row->isActive = 0;
+  VipModel::event_updateList.Invoke();
+  EXPECT_FALSE(ui->vipRed->activeSelf());
+
+  // Hidden, the dots stand; shown again they catch up. The box, task and boost dots keep the
+  // template's state whatever happens.
+  ui->node()->SetActive(false);
+  SignModel::reward = 0;
+  SignModel::event_update.Invoke();
+  EXPECT_FALSE(ui->signRed->activeSelf());
+  ui->node()->SetActive(true);
+  EXPECT_TRUE(ui->signRed->activeSelf());
+  for (engine::Node* dot : {ui->boxRed, ui->taskRed, ui->buffRed}) EXPECT_FALSE(dot->activeSelf());
+}
+
+TEST_F(MainScreenTest, ElevenShowHideCyclesLeaveOneSubscriptionOfEachKind) {
+  auto timer = TimerModel::Ist().Timer(1000);
+  auto counts = [&] {
+    return std::vector<size_t>{
+        GameModel::event_update.Count(),      HeroModel::event_update.Count(), VipModel::event_update.Count(),
+        VipModel::event_updateList.Count(),   SignModel::event_update.Count(), ShopModel::event_update.Count(),
+        BoxModel::event_update.Count(),       HeroModel::event_AddExp.Count(), DropModel::event_updateList.Count(),
+        EquipModel::event_updateList.Count(), timer->Event_Time.Count()};
+  };
+  ui->node()->SetActive(false);
+  const std::vector<size_t> hidden = counts();
+  for (int i = 0; i < 11; ++i) {
+    ui->node()->SetActive(true);
+    ui->node()->SetActive(false);
+  }
+  EXPECT_EQ(counts(), hidden);
+  ui->node()->SetActive(true);
+  std::vector<size_t> shown = hidden;
+  for (auto& n : shown) ++n;
+  EXPECT_EQ(counts(), shown);
+}
+
+TEST_F(MainScreenTest, TheSettingsButtonOpensTheSettingsWindowOnce) {
+  ASSERT_TRUE(ui->settingBtn->Click());
+  SettingWindow* w = SettingManager::Ist().settingWindow;
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->node()->activeInHierarchy());
+  EXPECT_EQ(w->node()->parent(), main->winLayer);
+  ASSERT_TRUE(w->closeBtn->Click());
+  EXPECT_FALSE(w->node()->activeInHierarchy());
+  ASSERT_TRUE(ui->settingBtn->Click());
+  EXPECT_EQ(SettingManager::Ist().settingWindow, w) << "kept, not made again";
+  EXPECT_TRUE(w->node()->activeInHierarchy());
+  // The welcome activity's button takes a press.
+  EXPECT_TRUE(ui->activityBtn->Click());
 }
