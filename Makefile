@@ -16,7 +16,7 @@ SERVER_PORT ?= 8470
 WEB_PORT ?= 8471
 SERVER_DATA ?=
 SERVER_URL = http://127.0.0.1:$(SERVER_PORT)
-SERVER_HOSTS = --set timeHost=$(SERVER_URL) --set gameServer.host=$(SERVER_URL) --set tracking.serviceAddr=$(SERVER_URL)
+SERVER_HOSTS = --set timeHost=$(SERVER_URL) --set gameServer.host=$(SERVER_URL) --set store.giftHost=$(SERVER_URL) --set tracking.serviceAddr=$(SERVER_URL)
 
 .PHONY: run server test setup build build-asan clean
 

@@ -23,6 +23,7 @@ struct ServerConfig {
   std::string replySalt;  // computes "tastws"
   int64_t timeOffset = 0;  // seconds added to the machine clock
   int threads = 8;
+  std::string storeClientId;  // the game's client id at the store; the gift-code stand-in is off without it
 };
 
 // Ways to misbehave, for the game's tests. Every request is answered this way while it is set.
@@ -139,6 +140,7 @@ class GameServer {
   void AddProtocolEndpoints();
   void AddCloudEndpoints();
   void AddPlayerEndpoints();  // configuration, player record, statistics, naming
+  void AddCodeEndpoints();  // card codes, credit, team rewards, the store's gift codes
   ServerConfig config_;
   Storage storage_;
   std::unique_ptr<Impl> impl_;

@@ -39,6 +39,10 @@ bool ConfigFromSettings(ServerConfig& config, std::string& error) {
     return false;
   }
   config.timeOffset = offset;
+  const std::string clientId = Settings::String("store.clientId");
+  bool storeId = clientId.size() == 18;
+  for (char c : clientId) storeId = storeId && ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
+  config.storeClientId = storeId ? clientId : std::string();
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 
 namespace gameserver {
@@ -96,6 +97,47 @@ const char* const kMigrations[] = {
     "INSERT INTO config (name, value) VALUES"
     "  ('openxw', '0'), ('opence', '0'), ('openhd', '0'), ('openwlc', '0'), ('xwperiod', '[]'),"
     "  ('hdperiod', '[]'), ('remoteconsume', '0'), ('vr', '1');",
+    // Card codes, the store's gift codes and their redemptions, server credit with its
+    // spendings, and team rewards.
+    "CREATE TABLE card_codes ("
+    "  code VARCHAR(64) PRIMARY KEY,"
+    "  days INTEGER NOT NULL,"
+    "  created_at BIGINT NOT NULL,"
+    "  used_server VARCHAR(32) NOT NULL,"
+    "  used_lskey VARCHAR(64) NOT NULL,"
+    "  used_at BIGINT NOT NULL);"
+    "CREATE TABLE store_gift_codes ("
+    "  code VARCHAR(64) PRIMARY KEY,"
+    "  content TEXT NOT NULL,"
+    "  created_at BIGINT NOT NULL);"
+    "CREATE TABLE store_gift_redemptions ("
+    "  code VARCHAR(64) NOT NULL,"
+    "  character_id VARCHAR(128) NOT NULL,"
+    "  redeemed_at BIGINT NOT NULL,"
+    "  PRIMARY KEY (code, character_id));"
+    "CREATE TABLE credits ("
+    "  server VARCHAR(32) NOT NULL,"
+    "  lskey VARCHAR(64) NOT NULL,"
+    "  dungeon INTEGER NOT NULL,"
+    "  adv INTEGER NOT NULL,"
+    "  stope INTEGER NOT NULL,"
+    "  PRIMARY KEY (server, lskey));"
+    "CREATE TABLE credit_spends ("
+    "  id INTEGER PRIMARY KEY,"
+    "  server VARCHAR(32) NOT NULL,"
+    "  lskey VARCHAR(64) NOT NULL,"
+    "  type VARCHAR(16) NOT NULL,"
+    "  amount INTEGER NOT NULL,"
+    "  shopid INTEGER NOT NULL,"
+    "  spent_at BIGINT NOT NULL);"
+    "CREATE TABLE team_rewards ("
+    "  id INTEGER PRIMARY KEY,"
+    "  server VARCHAR(32) NOT NULL,"
+    "  lskey VARCHAR(64) NOT NULL,"
+    "  reward TEXT NOT NULL,"
+    "  created_at BIGINT NOT NULL,"
+    "  claimed_at BIGINT NOT NULL);"
+    "CREATE INDEX team_rewards_player ON team_rewards (server, lskey, claimed_at);",
 };
 
 // A prepared statement, finalized when it goes.
@@ -614,6 +656,203 @@ bool Storage::PutPlayerStats(const std::string& server, const std::string& lskey
   r.stats = stats;
   r.statsAt = at;
   return InsertPlayerLocked(db_, r);
+}
+
+// ---- card codes, gift codes, credit and team rewards ----
+
+namespace {
+
+CardCodeRow ReadCardCode(const Stmt& s) {
+  return {s.Text(0), static_cast<int32_t>(s.Int(1)), s.Int(2), s.Text(3), s.Text(4), s.Int(5)};
+}
+
+std::optional<CardCodeRow> CardCodeLocked(sqlite3* db, const std::string& code) {
+  Stmt s(db, "SELECT code, days, created_at, used_server, used_lskey, used_at FROM card_codes WHERE code = ?;");
+  s.Bind(1, code);
+  if (!s.Row()) return std::nullopt;
+  return ReadCardCode(s);
+}
+
+CreditRow CreditLocked(sqlite3* db, const std::string& server, const std::string& lskey) {
+  CreditRow r;
+  r.server = server;
+  r.lskey = lskey;
+  Stmt s(db, "SELECT dungeon, adv, stope FROM credits WHERE server = ? AND lskey = ?;");
+  s.Bind(1, server).Bind(2, lskey);
+  if (s.Row()) {
+    r.dungeon = static_cast<int32_t>(s.Int(0));
+    r.adv = static_cast<int32_t>(s.Int(1));
+    r.stope = static_cast<int32_t>(s.Int(2));
+  }
+  return r;
+}
+
+bool PutCreditLocked(sqlite3* db, const CreditRow& r) {
+  Stmt s(db,
+         "INSERT INTO credits (server, lskey, dungeon, adv, stope) VALUES (?, ?, ?, ?, ?) "
+         "ON CONFLICT (server, lskey) DO UPDATE SET dungeon = excluded.dungeon, adv = excluded.adv, "
+         "stope = excluded.stope;");
+  return s.Bind(1, r.server)
+      .Bind(2, r.lskey)
+      .Bind(3, int64_t{r.dungeon})
+      .Bind(4, int64_t{r.adv})
+      .Bind(5, int64_t{r.stope})
+      .Done();
+}
+
+// Runs `body` in a transaction of its own: committed when it returns Ok, rolled back otherwise.
+template <class Body>
+CodeResult InTransaction(sqlite3* db, Body body) {
+  if (sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) != SQLITE_OK) return CodeResult::Failed;
+  CodeResult r = body();
+  if (r == CodeResult::Ok && sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK) return r;
+  sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+  return r == CodeResult::Ok ? CodeResult::Failed : r;
+}
+
+}  // namespace
+
+bool Storage::PutCardCode(const CardCodeRow& row) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  if (!db_) return false;
+  Stmt s(db_,
+         "INSERT OR REPLACE INTO card_codes (code, days, created_at, used_server, used_lskey, used_at) "
+         "VALUES (?, ?, ?, ?, ?, ?);");
+  return s.Bind(1, row.code)
+      .Bind(2, int64_t{row.days})
+      .Bind(3, row.createdAt)
+      .Bind(4, row.usedServer)
+      .Bind(5, row.usedLskey)
+      .Bind(6, row.usedAt)
+      .Done();
+}
+
+std::optional<CardCodeRow> Storage::CardCode(const std::string& code) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  if (!db_) return std::nullopt;
+  return CardCodeLocked(db_, code);
+}
+
+CodeResult Storage::RedeemCard(const std::string& server, const std::string& lskey, const std::string& code,
+                               int64_t now, int32_t maxDays, PlayerRow& player) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  if (!db_) return CodeResult::Failed;
+  return InTransaction(db_, [&] {
+    std::optional<CardCodeRow> card = CardCodeLocked(db_, code);
+    if (!card || card->days <= 0) return CodeResult::Unknown;
+    if (!card->usedLskey.empty()) return CodeResult::Used;
+    Stmt use(db_, "UPDATE card_codes SET used_server = ?, used_lskey = ?, used_at = ? WHERE code = ?;");
+    if (!use.Bind(1, server).Bind(2, lskey).Bind(3, now).Bind(4, code).Done()) return CodeResult::Failed;
+    std::optional<PlayerRow> p = FindPlayerLocked(db_, server, lskey);
+    if (!p) {
+      p = PlayerRow();
+      p->server = server;
+      p->lskey = lskey;
+      if (!InsertPlayerLocked(db_, *p)) return CodeResult::Failed;
+    }
+    p->cardOn = 1;
+    p->cardDays = static_cast<int32_t>(std::min<int64_t>(int64_t{std::max(p->cardDays, 0)} + card->days, maxDays));
+    Stmt set(db_, "UPDATE players SET card_on = ?, card_days = ? WHERE server = ? AND lskey = ?;");
+    if (!set.Bind(1, int64_t{p->cardOn}).Bind(2, int64_t{p->cardDays}).Bind(3, server).Bind(4, lskey).Done())
+      return CodeResult::Failed;
+    player = *p;
+    return CodeResult::Ok;
+  });
+}
+
+bool Storage::PutGiftCode(const std::string& code, const std::string& content, int64_t now) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  if (!db_) return false;
+  Stmt s(db_, "INSERT OR REPLACE INTO store_gift_codes (code, content, created_at) VALUES (?, ?, ?);");
+  return s.Bind(1, code).Bind(2, content).Bind(3, now).Done();
+}
+
+CodeResult Storage::RedeemGift(const std::string& code, const std::string& characterId, int64_t now,
+                               std::string& content) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  if (!db_) return CodeResult::Failed;
+  return InTransaction(db_, [&] {
+    Stmt find(db_, "SELECT content FROM store_gift_codes WHERE code = ?;");
+    find.Bind(1, code);
+    if (!find.Row()) return CodeResult::Unknown;
+    std::string text = find.Text(0);
+    Stmt seen(db_, "SELECT 1 FROM store_gift_redemptions WHERE code = ? AND character_id = ?;");
+    seen.Bind(1, code).Bind(2, characterId);
+    if (seen.Row()) return CodeResult::Used;
+    Stmt add(db_, "INSERT INTO store_gift_redemptions (code, character_id, redeemed_at) VALUES (?, ?, ?);");
+    if (!add.Bind(1, code).Bind(2, characterId).Bind(3, now).Done()) return CodeResult::Failed;
+    content = std::move(text);
+    return CodeResult::Ok;
+  });
+}
+
+CreditRow Storage::Credit(const std::string& server, const std::string& lskey) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  if (!db_) return CreditRow{server, lskey};
+  return CreditLocked(db_, server, lskey);
+}
+
+bool Storage::PutCredit(const CreditRow& row) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  return db_ && PutCreditLocked(db_, row);
+}
+
+CodeResult Storage::SpendCredit(const std::string& server, const std::string& lskey, const std::string& type, int32_t n,
+                                int32_t shopid, int64_t now, int32_t& left) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  if (!db_ || n <= 0 || (type != "dungeon" && type != "stope")) return CodeResult::Failed;
+  return InTransaction(db_, [&] {
+    CreditRow c = CreditLocked(db_, server, lskey);
+    int32_t& balance = type == "dungeon" ? c.dungeon : c.stope;
+    left = balance;
+    if (balance < n) return CodeResult::Short;
+    balance -= n;
+    Stmt log(db_,
+             "INSERT INTO credit_spends (server, lskey, type, amount, shopid, spent_at) VALUES (?, ?, ?, ?, ?, ?);");
+    if (!PutCreditLocked(db_, c) || !log.Bind(1, server)
+                                         .Bind(2, lskey)
+                                         .Bind(3, type)
+                                         .Bind(4, int64_t{n})
+                                         .Bind(5, int64_t{shopid})
+                                         .Bind(6, now)
+                                         .Done())
+      return CodeResult::Failed;
+    left = balance;
+    return CodeResult::Ok;
+  });
+}
+
+bool Storage::AddTeamReward(const std::string& server, const std::string& lskey, const std::string& reward,
+                            int64_t now) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  if (!db_) return false;
+  Stmt s(db_, "INSERT INTO team_rewards (server, lskey, reward, created_at, claimed_at) VALUES (?, ?, ?, ?, 0);");
+  return s.Bind(1, server).Bind(2, lskey).Bind(3, reward).Bind(4, now).Done();
+}
+
+std::vector<std::string> Storage::ClaimTeamRewards(const std::string& server, const std::string& lskey, int64_t now) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  std::vector<std::string> out;
+  if (!db_) return out;
+  std::vector<std::string> found;
+  CodeResult r = InTransaction(db_, [&] {
+    std::vector<int64_t> ids;
+    {
+      Stmt s(db_, "SELECT id, reward FROM team_rewards WHERE server = ? AND lskey = ? AND claimed_at = 0 ORDER BY id;");
+      s.Bind(1, server).Bind(2, lskey);
+      while (s.Row()) {
+        ids.push_back(s.Int(0));
+        found.push_back(s.Text(1));
+      }
+    }
+    for (int64_t id : ids) {
+      Stmt claim(db_, "UPDATE team_rewards SET claimed_at = ? WHERE id = ?;");
+      if (!claim.Bind(1, std::max<int64_t>(now, 1)).Bind(2, id).Done()) return CodeResult::Failed;
+    }
+    return CodeResult::Ok;
+  });
+  if (r == CodeResult::Ok) out = std::move(found);
+  return out;
 }
 
 }  // namespace gameserver

@@ -99,6 +99,27 @@ struct PlayerRow {
 // The outcome of a naming.
 enum class NameResult { Ok, Taken, Failed };
 
+// An advert-free card code: redeemed once, it adds its days to the player's card.
+struct CardCodeRow {
+  std::string code;
+  int32_t days = 0;
+  int64_t createdAt = 0;
+  std::string usedServer, usedLskey;  // empty while unused
+  int64_t usedAt = 0;
+};
+
+// A player's server credit balances.
+struct CreditRow {
+  std::string server;
+  std::string lskey;
+  int32_t dungeon = 0;
+  int32_t adv = 0;
+  int32_t stope = 0;
+};
+
+// The outcome of redeeming a code or spending credit.
+enum class CodeResult { Ok, Unknown, Used, Short, Failed };
+
 // The server's data: one SQLite database file. The schema is created and migrated on open;
 // every statement is plain SQL with bound parameters, so that the tables can move to a server
 // database. Safe to use from several threads (one connection, one lock).
@@ -155,6 +176,27 @@ class Storage {
                          const std::string& name);
   bool PutPlayerStats(const std::string& server, const std::string& lskey, const std::string& uskey,
                       const std::string& stats, int64_t at);
+
+  // Card codes, store gift codes (the store's stand-in: once per character), server credit and
+  // team rewards.
+  bool PutCardCode(const CardCodeRow& row);  // adds or replaces by code
+  std::optional<CardCodeRow> CardCode(const std::string& code);
+  // Marks the code used by the player and adds its days to the player's card (at most maxDays
+  // left), all or nothing; `player` is the row after it. Unknown, Used or Failed otherwise.
+  CodeResult RedeemCard(const std::string& server, const std::string& lskey, const std::string& code, int64_t now,
+                        int32_t maxDays, PlayerRow& player);
+  bool PutGiftCode(const std::string& code, const std::string& content, int64_t now);  // content: JSON array text
+  // The code's content for a character that has not redeemed it yet, recorded as redeemed.
+  CodeResult RedeemGift(const std::string& code, const std::string& characterId, int64_t now, std::string& content);
+  CreditRow Credit(const std::string& server, const std::string& lskey);  // zeros for a player without one
+  bool PutCredit(const CreditRow& row);
+  // Takes n (> 0) of the balance "dungeon" or "stope" when it holds n, and records the spending;
+  // `left` is the balance after it (or as it stands when Short).
+  CodeResult SpendCredit(const std::string& server, const std::string& lskey, const std::string& type, int32_t n,
+                         int32_t shopid, int64_t now, int32_t& left);
+  bool AddTeamReward(const std::string& server, const std::string& lskey, const std::string& reward, int64_t now);
+  // The unclaimed rewards of the player (JSON arrays of integers), oldest first, marked claimed.
+  std::vector<std::string> ClaimTeamRewards(const std::string& server, const std::string& lskey, int64_t now);
 
  private:
   bool Migrate(std::string& error);

@@ -10,6 +10,7 @@
 #include "engine/Files.h"
 #include "engine/Settings.h"
 #include "server/Cloud.h"
+#include "server/Codes.h"
 #include "server/GameServer.h"
 #include "server/ServerSettings.h"
 
@@ -26,7 +27,16 @@ const char* kUsage =
     "  --probe          exit 0 when a game server answers on the port, 1 otherwise\n"
     "  --issue-transfer WHO[=PASSWORD]\n"
     "                   before serving, issue a transfer password for the latest cloud copy of WHO (a user\n"
-    "                   key or a player code); without =PASSWORD one is drawn and printed\n";
+    "                   key or a player code); without =PASSWORD one is drawn and printed\n"
+    "  --issue-card DAYS[=CODE]\n"
+    "                   before serving, issue an advert-free card code of DAYS days (1 to 3650); without\n"
+    "                   =CODE one is drawn and printed\n"
+    "  --issue-gift ITEMS[=CODE]\n"
+    "                   before serving, issue a store gift code for ITEMS, NAME:NUMBER pairs separated by\n"
+    "                   commas (gem, exp, voucher-128, voucher-328, voucher-388, voucher-648, yks); once per\n"
+    "                   player; without =CODE one is drawn and printed\n"
+    "  --grant-credit SERVER:LSKEY:TYPE=N\n"
+    "                   before serving, add N to a player's credit TYPE (dungeon, adv or stope)\n";
 
 bool ParsePort(const std::string& text, int& out) {
   int v = -1;
@@ -48,11 +58,62 @@ int Probe(int port) {
   return ec == std::errc() && end == res->body.data() + res->body.size() && t > 0 ? 0 : 1;
 }
 
+// The operator's codes and credit of the command line. Codes given by the operator are not
+// printed; drawn ones are, once.
+bool IssueCodes(gameserver::GameServer& server, const std::vector<std::string>& cards,
+                const std::vector<std::string>& gifts, const std::vector<std::string>& credits) {
+  std::string error;
+  auto split = [](const std::string& arg) {
+    size_t eq = arg.find('=');
+    return std::pair{arg.substr(0, eq), eq == std::string::npos ? std::string() : arg.substr(eq + 1)};
+  };
+  for (const std::string& c : cards) {
+    auto [what, given] = split(c);
+    int32_t days = 0;
+    auto [end, ec] = std::from_chars(what.data(), what.data() + what.size(), days);
+    if (ec != std::errc() || end != what.data() + what.size()) days = 0;
+    std::string code = gameserver::IssueCardCode(server.storage(), days, given, server.Now(), error);
+    if (code.empty()) {
+      std::cerr << "idlerpg-server: --issue-card " << what << ": " << error << "\n";
+      return false;
+    }
+    std::cout << "idlerpg-server: card code of " << days << " days issued" << (given.empty() ? ": " + code : "")
+              << std::endl;
+  }
+  for (const std::string& g : gifts) {
+    auto [what, given] = split(g);
+    std::string code = gameserver::IssueGiftCode(server.storage(), what, given, server.Now(), error);
+    if (code.empty()) {
+      std::cerr << "idlerpg-server: --issue-gift " << what << ": " << error << "\n";
+      return false;
+    }
+    std::cout << "idlerpg-server: gift code for " << what << " issued" << (given.empty() ? ": " + code : "")
+              << std::endl;
+  }
+  for (const std::string& c : credits) {
+    auto [who, amount] = split(c);
+    size_t a = who.find(':'), b = a == std::string::npos ? a : who.find(':', a + 1);
+    int64_t n = 0;
+    auto [end, ec] = std::from_chars(amount.data(), amount.data() + amount.size(), n);
+    if (b == std::string::npos || ec != std::errc() || end != amount.data() + amount.size()) {
+      std::cerr << "idlerpg-server: --grant-credit: expected SERVER:LSKEY:TYPE=N\n";
+      return false;
+    }
+    if (!gameserver::GrantCredit(server.storage(), who.substr(0, a), who.substr(a + 1, b - a - 1), who.substr(b + 1), n,
+                                 error)) {
+      std::cerr << "idlerpg-server: --grant-credit: " << error << "\n";
+      return false;
+    }
+    std::cout << "idlerpg-server: credit granted" << std::endl;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string dataDir, portArg, error;
-  std::vector<std::string> settingsFiles, settingsArgs, transfers;
+  std::vector<std::string> settingsFiles, settingsArgs, transfers, cards, gifts, credits;
   bool probe = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -80,6 +141,9 @@ int main(int argc, char** argv) {
     } else if (a == "--issue-transfer") {
       if (!value(v)) return 2;
       transfers.push_back(v);
+    } else if (a == "--issue-card" || a == "--issue-gift" || a == "--grant-credit") {
+      if (!value(v)) return 2;
+      (a == "--issue-card" ? cards : a == "--issue-gift" ? gifts : credits).push_back(v);
     } else if (a == "--settings") {
       if (!value(v)) return 2;
       settingsFiles.push_back(v);
@@ -141,6 +205,10 @@ int main(int argc, char** argv) {
     std::cout << "idlerpg-server: transfer issued for " << who;
     if (given.empty()) std::cout << ": " << password;
     std::cout << std::endl;
+  }
+  if (!IssueCodes(server, cards, gifts, credits)) {
+    server.Stop();
+    return 1;
   }
   std::cout << "idlerpg-server: listening on " << server.BaseUrl() << " (data " << config.dataDir << ")" << std::endl;
   int sig = 0;

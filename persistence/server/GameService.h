@@ -101,16 +101,27 @@ class GameService : public engine::Behaviour {
   static void Player_data();
   // Asks for the nickname ("/reg.php"); false, with an alert, when the name is refused here.
   static bool Reg(const std::string& name);
-  // INTERIM: the team snapshot, cloud copy, credit and card-code requests are not sent yet;
-  // each records its name only.
+  // INTERIM: the team snapshot is not sent yet; it records its name only.
   static void UpTeam() { Record("UpTeam"); }
-  // Redeems an advert-free card code.
-  static void Card(const std::string& cardKey) { Record("Card"); }
+  // Redeems an advert-free card code ("/card.php"): an authentic reply switches the card on.
+  static void Card(const std::string& cardKey);
+  // Redeems a store gift code at the store's gift-code service (setting "store.giftHost"): the
+  // items of a signed reply are granted at once. CostTaptapGiftPost sends the request text.
+  static void CostTaptapGift(const std::string& key);
+  static void CostTaptapGiftPost(const std::string& jsonDataPost);
+  // The store gift-code request for a code at the time t with the nonce, as sent.
+  static std::string GiftRequest(const std::string& key, int32_t t, const std::string& nonce);
+  // Copies the server's credit balances into the wallet ("/credit/credit_query.php").
+  static void CreditQuery();
   // One closed rewarded advert: playState 1 closed too early, 2 watched; type the AdvertType
   // value (0 when too early); click 1 when the action bar was tapped; cpm the eCPM text.
   static void Adv_login(int32_t playState, int32_t type, int32_t click, const std::string& cpm);
-  // Asks the server to spend `cost` of the credit named `type` for the shop entry `shopid`.
-  static void CostCredit(int32_t cost, const std::string& type, int32_t shopid) { Record("CostCredit"); }
+  // Asks the server to spend `cost` of the credit named `type` for the shop entry `shopid`
+  // ("/credit/credit_new.php"); the balance changes when an authentic reply arrives.
+  static void CostCredit(int32_t cost, const std::string& type, int32_t shopid);
+  // The request routine of a team reward claim ("/social/team_reward_new.php") with the
+  // caller's form; the caller starts it. The rewards of the reply go to the goods bag.
+  static std::function<void()> TeamRewardPost(engine::HttpFields form);
 
   // The cloud copy ("/player_up.php"): the last save text written in this run, or else the
   // current server's save file (whose "lkey" becomes the local key). UpData only while UpLoad

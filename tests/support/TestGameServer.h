@@ -17,6 +17,7 @@ class TestGameServer {
   static constexpr const char* kAppId = "1234567890";
   static constexpr const char* kRequestSalt = "ReqSalt0123456Ab";
   static constexpr const char* kReplySalt = "RepSalt6543210Cd";
+  static constexpr const char* kStoreClientId = "teststore0client01";
 
   TestGameServer();
   ~TestGameServer();
@@ -26,8 +27,8 @@ class TestGameServer {
   gameserver::GameServer& server() { return *server_; }
   gameserver::Storage& storage() { return server_->storage(); }
   std::string BaseUrl() const { return server_->BaseUrl(); }
-  // Sets "timeHost", "gameServer.host", "tracking.serviceAddr", the application id and both
-  // salts of the game's settings to this server.
+  // Sets "timeHost", "gameServer.host", "tracking.serviceAddr", "store.giftHost", the
+  // application id, both salts and the store client id of the game's settings to this server.
   void PointGameAt() const;
   // Replies to the path with this text (status 200), in place of its endpoint.
   void Answer(const std::string& path, const std::string& body);

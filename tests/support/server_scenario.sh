@@ -51,7 +51,7 @@ while [ -f "${prefix}_$n.txt" ]; do
   start_server "${server_args[@]}"
   url="http://127.0.0.1:$port"
   "$game" --headless --data "$data" --save-dir "$work/$save" --set "timeHost=$url" --set "gameServer.host=$url" \
-    --set "tracking.serviceAddr=$url" "${game_args[@]}" --script "$script" >"$work/game_$n.out" 2>"$work/game_$n.err"
+    --set "store.giftHost=$url" --set "tracking.serviceAddr=$url" "${game_args[@]}" --script "$script" >"$work/game_$n.out" 2>"$work/game_$n.err"
   rc=$?
   stop_server
   if [ "$rc" -ne 0 ]; then

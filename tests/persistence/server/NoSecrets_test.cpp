@@ -12,6 +12,7 @@
 #include "persistence/save/SaveJson.h"
 #include "persistence/server/GameService.h"
 #include "persistence/tracking/LogService.h"
+#include "server/Codes.h"
 #include "tests/support/TestGameServer.h"
 #include "tests/support/TestSupport.h"
 
@@ -67,9 +68,19 @@ TEST(NoSecretsTest, TheLogOfEveryOperationHoldsNoKeySaltTokenOrCode) {
   SaveDataModel::last_sd = "{\"vercode\":\"0000000000000000\",\"lkey\":\"LSKsecret02\"}";
   GameService::TranUpData();
   GameService::Load_data("TRKsecret05");
+  // Codes, credit and team rewards; the card code is known to the server.
+  std::string issue;
+  ASSERT_EQ(gameserver::IssueCardCode(server.storage(), 3, "CODEsecret06", 0, issue), "CODEsecret06") << issue;
+  ASSERT_EQ(gameserver::IssueGiftCode(server.storage(), "gem:1", "GIFTsecret07", 0, issue), "GIFTsecret07") << issue;
+  GameService::Card("CODEsecret06");
+  GameService::CostTaptapGift("GIFTsecret07");
+  GameService::CreditQuery();
+  GameService::CostCredit(1, "dungeon", 8);
+  GameService::TeamRewardPost({{"lk", "LSKsecret02"}, {"mkey", mkey}, {"server", "srvsecret03"}})();
   ASSERT_TRUE(frames.RunUntilReal([&] {
     return links >= 1 && guarded && server.RequestsTo("/logstores/vexlog/track").size() >= 3 &&
-           !GameService::Transferring() && engine::Http::Pending() == 0;
+           !GameService::Transferring() && engine::Http::Pending() == 0 &&
+           server.RequestsTo("/api/v1.0/cdk/game/submit-simple").size() == 1;
   }));
   GameService::Event_LINK_OK.Remove(t);
 
@@ -89,7 +100,10 @@ TEST(NoSecretsTest, TheLogOfEveryOperationHoldsNoKeySaltTokenOrCode) {
                                       s.Find("token")->str,
                                       s.Find("kid")->str,
                                       GameService::Sign({GameService::AppId(), "LSKsecret02"}),
-                                      server.server().Authenticator({"LSKsecret02", "0", "0", "0"})};
+                                      server.server().Authenticator({"LSKsecret02", "0", "0", "0"}),
+                                      "CODEsecret06",
+                                      "GIFTsecret07",
+                                      server.server().Authenticator({"LSKsecret02", "1", "3"})};
   std::string all = log.All();
   for (const auto& line : server.LogLines()) all += line + "\n";
   ASSERT_GT(log.lines.size(), 10u) << all;
