@@ -22,6 +22,7 @@
 #include "growth/hero/ReinModel.h"
 #include "growth/hero/StatusModel.h"
 #include "liveops/tasks/TaskManager.h"
+#include "liveops/activity/ActivityManager.h"
 #include "liveops/activity/PlanManager.h"
 #include "liveops/activity/SignManager.h"
 #include "liveops/draws/BoxManager.h"
@@ -72,6 +73,7 @@ void UIMain::Bind(engine::Binder& b) {
   b.Bind("boxBtn", boxBtn);
   b.Bind("shopBtn", shopBtn);
   b.Bind("shopRed", shopRed);
+  b.Bind("activityBtn", activityBtn);
 }
 
 void UIMain::Awake() {
@@ -91,6 +93,7 @@ void UIMain::Awake() {
   spinWheelBtn->onClick.AddListener([this] { OnClick_SpinWheelWindow(); });
   boxBtn->onClick.AddListener([this] { OnClick_LootBox(); });
   shopBtn->onClick.AddListener([this] { OnClick_Shop(); });
+  activityBtn->onClick.AddListener([this] { OnClick_ActivityTask(); });
 }
 
 void UIMain::OnEnable() {
@@ -252,3 +255,8 @@ void UIMain::OnClick_Shop() {
 }
 
 void UIMain::ShopRed() { shopRed->SetActive(ShopModel::Ist().mystery_red > 0); }
+
+void UIMain::OnClick_ActivityTask() {
+  OpenSound();
+  ActivityManager::Ist().OpenActivityTaskWindow();
+}

@@ -39,6 +39,7 @@ class UIMain : public engine::Behaviour, public engine::Bindable {
   engine::Button* boxBtn = nullptr;  // the loot box
   engine::Button* shopBtn = nullptr;
   engine::Node* shopRed = nullptr;  // lit while the shop has unseen offers
+  engine::Button* activityBtn = nullptr;  // the welcome activity
   CellList<MixItem> cellList{ResourceType::Root, kMixItemTemplate};
 
   void Bind(engine::Binder& b) override;
@@ -76,4 +77,5 @@ class UIMain : public engine::Behaviour, public engine::Bindable {
   // Below hero level 15 the lock alert; else the shop window.
   void OnClick_Shop();
   void ShopRed();
+  void OnClick_ActivityTask();
 };
