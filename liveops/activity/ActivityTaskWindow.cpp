@@ -129,6 +129,13 @@ void ActivityTaskWindow::Awake() {
 }
 
 void ActivityTaskWindow::OnEnable() {
+  ActivityModel::event_update.Add(this, &ActivityTaskWindow::UpdateTabs);
+  UpdateTabs();
+}
+
+void ActivityTaskWindow::OnDisable() { ActivityModel::event_update.Remove(this, &ActivityTaskWindow::UpdateTabs); }
+
+void ActivityTaskWindow::UpdateTabs() {
   const bool running = ActivityModel::Running();
   wlk->SetActive(running);
   wlkContent->SetActive(running);

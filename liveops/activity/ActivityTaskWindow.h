@@ -66,7 +66,12 @@ class ActivityTaskWindow : public engine::Behaviour, public engine::Bindable {
   void Bind(engine::Binder& b) override;
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
+  // The tabs as the window shows them: the welcome tab and content while the activity runs,
+  // the timed event's tab while it is on, its content hidden. On showing, and again when the
+  // day or the list changes while shown (a day step can start or end the activity).
+  void UpdateTabs();
   void Init() { InitTabs(); }
   void InitTabs();
   // Shows the list of the day and hides the others; nothing for a day without a list.
