@@ -137,6 +137,23 @@ TEST_F(ActivityTest, EachCodeAppliesAReportByItsOwnRule) {
   EXPECT_EQ(Of(2)->CondStr(), "20/30");
 }
 
+// A rise of combat power is reported while the activity runs, a power beyond 32 bits as the
+// largest 32-bit value.
+TEST_F(ActivityTest, APowerRiseBeyondThirtyTwoBitsReportsTheLargestValue) {
+  Row({.id = 1, .type = C::power, .num = 800});
+  M().NewGameActivityTask();
+  const auto hero = HeroModel::Ist().data;
+  hero->equipPro.SetPro(PTYPE::atk, 1000);
+  HeroModel::Ist().UpdateHero();
+  EXPECT_EQ(Of(1)->num, 0) << "switched off: no report";
+  ActivityModel::wlc_activity = 1;
+  ActivityModel::wlc_day = 1;
+  hero->equipPro.SetPro(PTYPE::atk, 2000000000);
+  HeroModel::Ist().UpdateHero();
+  ASSERT_GT(hero->power, std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(Of(1)->num, std::numeric_limits<int32_t>::max());
+}
+
 // Stage, limit and bronze tasks start from the game state; a saved progress of 0 is seeded again.
 TEST_F(ActivityTest, NewTasksAreSeededAndMissingRowsAppended) {
   Row({.id = 1, .type = C::stage, .num = 20});
