@@ -2,12 +2,17 @@
 
 #include "framework/core/Singleton.h"
 
-// The welcome-activity windows.
-// INTERIM: the welcome activity is not built; Init starts nothing and its window opens nothing.
+class ActivityTaskWindow;
+
+// The welcome activity's start-up and its window.
 class ActivityManager : public BaseManager<ActivityManager> {
  public:
-  // Starts the welcome-activity model at once.
-  void Init() {}
-  // Opens the welcome-activity window.
-  void OpenActivityTaskWindow() {}
+  ActivityTaskWindow* activityTaskWindow = nullptr;
+
+  // Starts the welcome-activity model.
+  void Init();
+  // Shows the window (created on first use and kept) in front of the window layer.
+  void OpenActivityTaskWindow();
+  // Hides the window when it exists.
+  void CloseBehaviour();
 };

@@ -9,6 +9,8 @@
 #   #!output REGEX  a line of the session's standard output (a dump) must match REGEX
 #   #!save NAME     the session plays on the save folder NAME of the work folder (default "save"),
 #                   as another device would
+#   #!config NAME VALUE  a row of the server's configuration table for this session (as an
+#                   operator sets it with an SQLite client; the server reads it for every request)
 #
 # usage: server_scenario.sh SERVER_BIN GAME_BIN DATA_DIR WORK_DIR PREFIX
 set -uo pipefail
@@ -49,6 +51,12 @@ while [ -f "${prefix}_$n.txt" ]; do
   save=${save:-save}
   mkdir -p "$work/$save"
   start_server "${server_args[@]}"
+  while read -r name value; do
+    python3 -c 'import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("UPDATE config SET value = ? WHERE name = ?", (sys.argv[3], sys.argv[2]))
+db.commit()' "$work/server/server.sqlite3" "$name" "$value" || exit 1
+  done < <(sed -n 's/^#!config //p' "$script")
   url="http://127.0.0.1:$port"
   "$game" --headless --data "$data" --save-dir "$work/$save" --set "timeHost=$url" --set "gameServer.host=$url" \
     --set "store.giftHost=$url" --set "tracking.serviceAddr=$url" "${game_args[@]}" --script "$script" >"$work/game_$n.out" 2>"$work/game_$n.err"

@@ -202,6 +202,7 @@ TEST_F(SaveTest, TheSaveTextIsFixedByteForByteAndSealedByItsCode) {
       R"("mmk":{"r":0,"t":1,"ts":0,"at":0,"nn":0,"recovery":0},)"
       R"("bronze":{"bl":1},)"
       R"("rein":{"lv":0,"exp":0,"list":null},)"
+      R"("activity":{"wd":0,"ts":0,"list":null,"tl":0,"ta":0,"tv":0},)"
       R"("limit":{"ll":1,"rn":0,"ts":0},)"
       R"("dungeon":null,)"
       R"("talent":{"available":0,"snum":0,"common":null,"effect":null}})";
