@@ -111,6 +111,8 @@ class GameService : public engine::Behaviour {
   static void Adv_login(int32_t playState, int32_t type, int32_t click, const std::string& cpm);
   // Asks the server to spend `cost` of the credit named `type` for the shop entry `shopid`.
   static void CostCredit(int32_t cost, const std::string& type, int32_t shopid) { Record("CostCredit"); }
+  // INTERIM: the store gift-code redemption is not sent yet; it records its name only.
+  static void CostTaptapGift(const std::string& key) { Record("CostTaptapGift"); }
 
   // The cloud copy ("/player_up.php"): the last save text written in this run, or else the
   // current server's save file (whose "lkey" becomes the local key). UpData only while UpLoad

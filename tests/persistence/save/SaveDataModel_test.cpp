@@ -185,6 +185,7 @@ TEST_F(SaveTest, TheSaveTextIsFixedByteForByteAndSealedByItsCode) {
       R"("consume_init":0,"achievement":null,"daily":null,"vipDaily":null,"main":null,"consume":null,)"
       R"("daily_ts":0,"daily_reward":0,)"
       R"("sign":{"day":0,"reward":0,"ts":0},"invest":{"day":0,"reward":0,"ts":0,"on":0},)"
+      R"("gift":null,)"
       R"("drop":{"ts":0,"dls":null},)"
       R"("player":{"gold":0,"gem":0,"voucher":0,"gbox":0,"points":0,"credit":0,"lc":0,"timber":0,"mineral":0,)"
       R"("pelt":0,"stone":0,"dieNum":0,"cost_gold":0,"adv_num":0,"b0":0,"b1":0,"b2":0,"b3":0,"b4":0,"gf":0,)"
@@ -200,8 +201,10 @@ TEST_F(SaveTest, TheSaveTextIsFixedByteForByteAndSealedByItsCode) {
       R"("mystery":null,)"
       R"("dun_mystery":{"lv":0,"sc":0,"ts":0},)"
       R"("mmk":{"r":0,"t":1,"ts":0,"at":0,"nn":0,"recovery":0},)"
+      R"("activity_gift":{"ts":0,"fn":0},)"
       R"("bronze":{"bl":1},)"
       R"("rein":{"lv":0,"exp":0,"list":null},)"
+      R"("exchange":{"cev":null,"aev":null},)"
       R"("limit":{"ll":1,"rn":0,"ts":0},)"
       R"("dungeon":null,)"
       R"("talent":{"available":0,"snum":0,"common":null,"effect":null}})";
