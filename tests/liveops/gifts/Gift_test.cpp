@@ -13,6 +13,7 @@
 #include "engine/Pointer.h"
 #include "engine/Settings.h"
 #include "framework/core/Main.h"
+#include "framework/core/ServerTime.h"
 #include "framework/data/ConfigData.h"
 #include "framework/data/ConfigManager.h"
 #include "framework/economy/GameModel.h"
@@ -135,7 +136,10 @@ TEST_F(GiftTest, TheGroupLineShowsTheNumberAndCopiesIt) {
   ASSERT_TRUE(Press(Gift::Ist->qqBtn));
   EXPECT_EQ(engine::Clipboard::GetText(), "735190246");
   EXPECT_EQ(AlertText(), "成功复制号码到粘贴板！");
-  Alert::ist->node()->SetActive(false);
+  EXPECT_FALSE(Press(Gift::Ist->closeBtn)) << "the alert stands above the tip";
+  ServerTime::time = 1700000000;  // the alert takes a press a second after the last one
+  ServerTime::webTime = true;
+  ASSERT_TRUE(Press(Alert::ist->yesBtn));
   ASSERT_TRUE(Press(Gift::Ist->closeBtn));
   EXPECT_FALSE(Gift::Ist->node()->activeInHierarchy());
   Gift::Show();
