@@ -51,4 +51,14 @@ std::optional<size_t> Pick(const List& entries, Weight weight, Rule rule) {
   return PickIndex(entries, weight, *roll, rule);
 }
 
+// A count drawn uniformly from lo to hi inclusive; a most below the least counts as the least.
+// [lo, hi + 1) cannot be asked for at the top of the range; the draw then stops one short, and
+// nothing is drawn when that leaves no range.
+inline int32_t Between(int32_t lo, int32_t hi) {
+  hi = std::max(lo, hi);
+  const int32_t end = hi == std::numeric_limits<int32_t>::max() ? hi : hi + 1;
+  if (end <= lo) return lo;
+  return std::clamp(engine::Random::Range(lo, end), lo, hi);
+}
+
 }  // namespace weighted

@@ -14,6 +14,7 @@
 #include "framework/economy/GameModel.h"
 #include "framework/economy/GoodsModel.h"
 #include "framework/ui/MessageModel.h"
+#include "liveops/gifts/ExchangeModel.h"
 #include "persistence/save/SaveDataModel.h"
 
 namespace {
@@ -102,6 +103,7 @@ void ActivityModel::CheckVersion() {
   SaveDataModel& save = SaveDataModel::Ist();
   if (save.localcav >= save.remoteacv) return;
   GameModel::Ist().points = 0;
+  ExchangeModel::Ist().ResetConsume();
   save.localcav = save.remoteacv;
   SaveDataModel::SaveNow();
 }

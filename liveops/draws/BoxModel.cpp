@@ -44,13 +44,6 @@ int32_t After(int64_t now, int64_t seconds) { return static_cast<int32_t>(std::m
 // A counter plus n, stopping at the 32-bit limit.
 int32_t Plus(int32_t held, int32_t n) { return static_cast<int32_t>(std::min(int64_t{held} + n, kMax32)); }
 
-// One draw, uniform from lo to hi inclusive; a most below the least counts as the least.
-int32_t Between(int32_t lo, int32_t hi) {
-  hi = std::max(lo, hi);
-  // [lo, hi + 1) cannot be asked for at the top of the range; the draw then stops one short.
-  const int32_t end = hi == std::numeric_limits<int32_t>::max() ? hi : hi + 1;
-  return std::clamp(engine::Random::Range(lo, end), lo, hi);
-}
 }  // namespace
 
 void BoxModel::Init() {
@@ -266,7 +259,7 @@ MixList BoxModel::GetBoxReward(const Base_fantasy_box& row) {
   MixList out;
   for (const auto& e : row.rewards) {
     if (e.size() < 3) continue;  // the data check reports a malformed entry
-    out.push_back(GoodsEntry(e[0], Between(e[1], e[2])));
+    out.push_back(GoodsEntry(e[0], weighted::Between(e[1], e[2])));
   }
   const int32_t r1 = engine::Random::Range(0, BasePro::M);
   const int32_t r2 = engine::Random::Range(0, BasePro::M);
@@ -293,7 +286,7 @@ std::optional<std::pair<size_t, int32_t>> BoxModel::SpinWheelRoll(std::span<cons
   const std::optional<size_t> index = SpinWheelPick(table, *roll);
   if (!index) return std::nullopt;
   const SwGoods& s = table[*index];
-  return std::make_pair(*index, Between(s.min, s.max));
+  return std::make_pair(*index, weighted::Between(s.min, s.max));
 }
 
 std::optional<std::pair<size_t, std::shared_ptr<MixVo>>> BoxModel::SpinWheelDraw(bool default_free) {

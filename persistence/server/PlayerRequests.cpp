@@ -1,11 +1,11 @@
 // The configuration, the player record, the statistics upload and naming.
-#include "combat/challenges/BronzeModel.h"
 #include "persistence/server/PlayerRequests.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "combat/challenges/BronzeModel.h"
 #include "combat/challenges/LimitModel.h"
 #include "combat/challenges/TowerModel.h"
 #include "combat/fight/GamePlayModel.h"

@@ -15,6 +15,7 @@
 #include "liveops/activity/ActivityTaskWindow.h"
 #include "liveops/activity/SignManager.h"
 #include "liveops/activity/SignModel.h"
+#include "liveops/gifts/ExchangeModel.h"
 #include "persistence/save/SaveDataModel.h"
 #include "tests/combat/IdleFixture.h"
 
@@ -238,16 +239,20 @@ TEST_F(ActivityTest, TheTimedEventNeedsTheSwitchAndAValidPeriod) {
   }
 }
 
-// A newer activity version from the server clears the consumption points and is taken over.
+// A newer activity version from the server clears the consumption points and claims and is
+// taken over.
 TEST_F(ActivityTest, ANewerActivityVersionClearsTheConsumptionPoints) {
   GameModel::Ist().points = 30;
+  ExchangeModel::Ist().cev = {std::make_shared<ConsumeExchangeVo>(1, 1)};
   SaveDataModel::Ist().localcav = 2;
   SaveDataModel::Ist().remoteacv = 2;
   M().CheckVersion();
   EXPECT_EQ(GameModel::Ist().points, 30);
+  EXPECT_EQ(ExchangeModel::Ist().cev[0]->reward, 1);
   SaveDataModel::Ist().remoteacv = 3;
   M().CheckVersion();
   EXPECT_EQ(GameModel::Ist().points, 0);
+  EXPECT_EQ(ExchangeModel::Ist().cev[0]->reward, 0);
   EXPECT_EQ(SaveDataModel::Ist().localcav, 3);
 }
 
