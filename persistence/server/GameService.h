@@ -12,6 +12,7 @@
 #include "engine/ResetHooks.h"
 #include "framework/core/JXEventType.h"
 
+class ISvr;
 class JsonValue;
 struct JsonMember;
 
@@ -109,6 +110,17 @@ class GameService : public engine::Behaviour {
   // One closed rewarded advert: playState 1 closed too early, 2 watched; type the AdvertType
   // value (0 when too early); click 1 when the action bar was tapped; cpm the eCPM text.
   static void Adv_login(int32_t playState, int32_t type, int32_t click, const std::string& cpm);
+  // Reports another player by nickname ("/report.php"); nothing for an empty name.
+  static void Report(const std::string& nickname);
+  // A signed log record ("/logger.php"), while UpPlayer is on.
+  static void Logger(int32_t type, int32_t value, const std::string& msg);
+  // Fetches the rankings the server publishes for the current server code into RankModel.
+  static void Ranking_list();
+  static void Ranking_listBack(const std::string& txt);
+  // The rankings' path under the base; empty for a server code that may not enter a path.
+  static std::string RankingPath();
+  // Sends a signed message; its reply text goes, trimmed, to ser.ParseData.
+  static void SendMsg(ISvr& ser);
   // Asks the server to spend `cost` of the credit named `type` for the shop entry `shopid`.
   static void CostCredit(int32_t cost, const std::string& type, int32_t shopid) { Record("CostCredit"); }
 
