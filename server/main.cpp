@@ -11,6 +11,7 @@
 #include "engine/Settings.h"
 #include "server/Cloud.h"
 #include "server/GameServer.h"
+#include "server/Mail.h"
 #include "server/ServerSettings.h"
 
 namespace {
@@ -26,7 +27,12 @@ const char* kUsage =
     "  --probe          exit 0 when a game server answers on the port, 1 otherwise\n"
     "  --issue-transfer WHO[=PASSWORD]\n"
     "                   before serving, issue a transfer password for the latest cloud copy of WHO (a user\n"
-    "                   key or a player code); without =PASSWORD one is drawn and printed\n";
+    "                   key or a player code); without =PASSWORD one is drawn and printed\n"
+    "  --send-mail JSON before serving, send a mail: {\"to\": local key or nickname, \"server\": code,\n"
+    "                   \"title\", \"content\", \"gem\", \"gold\", \"cred\", \"exp\", \"goods\": [id, count, 0, ...]}\n"
+    "  --config NAME=VALUE\n"
+    "                   before serving, set one of the server's configuration values (openmail=1 turns\n"
+    "                   the games' mail exchange on)\n";
 
 bool ParsePort(const std::string& text, int& out) {
   int v = -1;
@@ -52,7 +58,7 @@ int Probe(int port) {
 
 int main(int argc, char** argv) {
   std::string dataDir, portArg, error;
-  std::vector<std::string> settingsFiles, settingsArgs, transfers;
+  std::vector<std::string> settingsFiles, settingsArgs, transfers, mails, configs;
   bool probe = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -80,6 +86,12 @@ int main(int argc, char** argv) {
     } else if (a == "--issue-transfer") {
       if (!value(v)) return 2;
       transfers.push_back(v);
+    } else if (a == "--send-mail") {
+      if (!value(v)) return 2;
+      mails.push_back(v);
+    } else if (a == "--config") {
+      if (!value(v)) return 2;
+      configs.push_back(v);
     } else if (a == "--settings") {
       if (!value(v)) return 2;
       settingsFiles.push_back(v);
@@ -141,6 +153,23 @@ int main(int argc, char** argv) {
     std::cout << "idlerpg-server: transfer issued for " << who;
     if (given.empty()) std::cout << ": " << password;
     std::cout << std::endl;
+  }
+  for (const std::string& c : configs) {
+    size_t eq = c.find('=');
+    if (eq == std::string::npos || eq == 0 || !server.storage().SetConfig(c.substr(0, eq), c.substr(eq + 1))) {
+      std::cerr << "idlerpg-server: --config " << c << ": expected NAME=VALUE\n";
+      server.Stop();
+      return 1;
+    }
+  }
+  for (const std::string& m : mails) {
+    int64_t id = gameserver::SendMail(server.storage(), m, server.Now(), error);
+    if (id == 0) {
+      std::cerr << "idlerpg-server: --send-mail: " << error << "\n";
+      server.Stop();
+      return 1;
+    }
+    std::cout << "idlerpg-server: mail " << id << " sent" << std::endl;
   }
   std::cout << "idlerpg-server: listening on " << server.BaseUrl() << " (data " << config.dataDir << ")" << std::endl;
   int sig = 0;
