@@ -89,6 +89,8 @@ RankList ReadRanks(const JsonValue& array, const ListRule& rule) {
 }  // namespace
 
 void GameService::Adv_login(int32_t playState, int32_t type, int32_t click, const std::string& cpm) {
+  engine::Log::Debug("Adv_login play=" + Decimal(playState) + " type=" + Decimal(type) + " click=" + Decimal(click) +
+                     " cpm=" + cpm);
   SendText("Adv_login", "/adv.php",
            {{"uskey", ConfigManager::UsKey()},
             {"lskey", ConfigManager::localKey},
