@@ -146,10 +146,6 @@ void MailModel::GetGoods(int32_t id) {
 
 // ---- fetching ----
 
-MailSvr::~MailSvr() {
-  if (waiting_) TimerModel::Ist().ClearDelay(waiting_);
-}
-
 void MailSvr::Post() {
   if (waiting_) return;
   const double now = engine::Time::realtimeSinceStartup();
@@ -164,9 +160,10 @@ void MailSvr::Post() {
   engine::Log::Debug("MailSvr: the next fetch waits " + Decimal(static_cast<int64_t>(std::ceil(allowed - now))) + " s");
   const double wait = std::ceil((allowed - now) * 1000);
   waiting_ = TimerModel::Ist().Delay(static_cast<int32_t>(std::min(wait, 3600000.0)));
-  waiting_->Event_Time.Add([this] {
-    waiting_.reset();
-    Post();
+  waiting_->Event_Time.Add([] {
+    MailSvr& self = MailSvr::Ist();
+    self.waiting_.reset();
+    self.Post();
   });
 }
 

@@ -99,7 +99,6 @@ class MailSvr : public ISvr, public Singleton<MailSvr> {
  private:
   friend class Singleton<MailSvr>;
   MailSvr() = default;
-  ~MailSvr() override;
   void Send();
   std::deque<double> recent_;  // the times of the latest fetches
   std::shared_ptr<::Timer> waiting_;
