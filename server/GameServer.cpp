@@ -126,6 +126,7 @@ GameServer::GameServer(ServerConfig config) : config_(std::move(config)), impl_(
   AddCloudEndpoints();
   AddPlayerEndpoints();
   AddCodeEndpoints();
+  AddMailEndpoints();
 }
 
 GameServer::~GameServer() { Stop(); }
@@ -182,6 +183,8 @@ void GameServer::SetObserver(std::function<void(const Request&)> observer) {
   std::lock_guard<std::mutex> lk(impl_->mutex);
   impl_->observer = std::move(observer);
 }
+
+void GameServer::LogNote(const std::string& line) { LogLine(line); }
 
 void GameServer::SetLogSink(std::function<void(const std::string&)> sink) {
   std::lock_guard<std::mutex> lk(LogMutex());

@@ -134,6 +134,8 @@ class GameServer {
 
   // The log line for one answered request, and where the lines go (standard error unless set).
   static void SetLogSink(std::function<void(const std::string&)> sink);
+  // One line of the server's own (an operator's note), to the same place.
+  static void LogNote(const std::string& line);
 
  private:
   struct Impl;
@@ -141,6 +143,7 @@ class GameServer {
   void AddCloudEndpoints();
   void AddPlayerEndpoints();  // configuration, player record, statistics, naming
   void AddCodeEndpoints();  // card codes, credit, team rewards, the store's gift codes
+  void AddMailEndpoints();  // advert, player and log reports, rankings, mail
   ServerConfig config_;
   Storage storage_;
   std::unique_ptr<Impl> impl_;

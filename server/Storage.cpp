@@ -138,6 +138,28 @@ const char* const kMigrations[] = {
     "  created_at BIGINT NOT NULL,"
     "  claimed_at BIGINT NOT NULL);"
     "CREATE INDEX team_rewards_player ON team_rewards (server, lskey, claimed_at);",
+    // Server mail, and the reports games send (advert outcomes, player reports, log records).
+    "CREATE TABLE mails ("
+    "  id INTEGER PRIMARY KEY,"
+    "  server VARCHAR(32) NOT NULL,"
+    "  lskey VARCHAR(64) NOT NULL,"
+    "  title VARCHAR(256) NOT NULL,"
+    "  content TEXT NOT NULL,"
+    "  goods TEXT NOT NULL,"
+    "  gem INTEGER NOT NULL,"
+    "  gold INTEGER NOT NULL,"
+    "  cred INTEGER NOT NULL,"
+    "  exp INTEGER NOT NULL,"
+    "  created_at BIGINT NOT NULL,"
+    "  claimed_at BIGINT NOT NULL);"
+    "CREATE INDEX mails_player ON mails (server, lskey, claimed_at);"
+    "CREATE TABLE client_reports ("
+    "  id INTEGER PRIMARY KEY,"
+    "  kind VARCHAR(16) NOT NULL,"
+    "  server VARCHAR(32) NOT NULL,"
+    "  uskey VARCHAR(64) NOT NULL,"
+    "  fields TEXT NOT NULL,"
+    "  received_at BIGINT NOT NULL);",
 };
 
 // A prepared statement, finalized when it goes.
@@ -852,6 +874,129 @@ std::vector<std::string> Storage::ClaimTeamRewards(const std::string& server, co
     return CodeResult::Ok;
   });
   if (r == CodeResult::Ok) out = std::move(found);
+  return out;
+}
+
+// ---- rankings, mail and reports ----
+
+std::vector<PlayerRow> Storage::Players(const std::string& server) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  std::vector<PlayerRow> out;
+  if (!db_) return out;
+  Stmt s(db_,
+         "SELECT server, lskey, uskey, nickname, card_on, card_days, adv_day, adv_num, stats, stats_at FROM players "
+         "WHERE server = ? ORDER BY lskey;");
+  s.Bind(1, server);
+  while (s.Row()) out.push_back(ReadPlayer(s));
+  return out;
+}
+
+bool Storage::CountAdvert(const std::string& server, const std::string& lskey, const std::string& uskey, int64_t day) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  if (!db_) return false;
+  std::optional<PlayerRow> p = FindPlayerLocked(db_, server, lskey);
+  if (!p) {
+    PlayerRow r;
+    r.server = server;
+    r.lskey = lskey;
+    r.uskey = uskey;
+    r.advDay = day;
+    r.advNum = 1;
+    return InsertPlayerLocked(db_, r);
+  }
+  const int64_t num = p->advDay == day ? std::min<int64_t>(int64_t{p->advNum} + 1, 1000000) : 1;
+  Stmt s(db_, "UPDATE players SET adv_day = ?, adv_num = ? WHERE server = ? AND lskey = ?;");
+  return s.Bind(1, day).Bind(2, num).Bind(3, server).Bind(4, lskey).Done();
+}
+
+namespace {
+
+constexpr const char* kMailColumns =
+    "SELECT id, server, lskey, title, content, goods, gem, gold, cred, exp, created_at, claimed_at FROM mails ";
+
+MailRow ReadMail(const Stmt& s) {
+  MailRow r;
+  r.id = s.Int(0);
+  r.server = s.Text(1);
+  r.lskey = s.Text(2);
+  r.title = s.Text(3);
+  r.content = s.Text(4);
+  r.goods = s.Text(5);
+  r.gem = static_cast<int32_t>(s.Int(6));
+  r.gold = static_cast<int32_t>(s.Int(7));
+  r.cred = static_cast<int32_t>(s.Int(8));
+  r.exp = static_cast<int32_t>(s.Int(9));
+  r.createdAt = s.Int(10);
+  r.claimedAt = s.Int(11);
+  return r;
+}
+
+}  // namespace
+
+int64_t Storage::AddMail(const MailRow& r) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  if (!db_) return 0;
+  Stmt s(db_,
+         "INSERT INTO mails (server, lskey, title, content, goods, gem, gold, cred, exp, created_at, claimed_at) "
+         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0);");
+  if (!s.Bind(1, r.server)
+           .Bind(2, r.lskey)
+           .Bind(3, r.title)
+           .Bind(4, r.content)
+           .Bind(5, r.goods)
+           .Bind(6, int64_t{r.gem})
+           .Bind(7, int64_t{r.gold})
+           .Bind(8, int64_t{r.cred})
+           .Bind(9, int64_t{r.exp})
+           .Bind(10, r.createdAt)
+           .Done())
+    return 0;
+  return sqlite3_last_insert_rowid(db_);
+}
+
+std::optional<MailRow> Storage::PendingMail(const std::string& server, const std::string& lskey) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  if (!db_) return std::nullopt;
+  Stmt s(
+      db_,
+      (std::string(kMailColumns) + "WHERE server = ? AND lskey = ? AND claimed_at = 0 ORDER BY id LIMIT 1;").c_str());
+  s.Bind(1, server).Bind(2, lskey);
+  if (!s.Row()) return std::nullopt;
+  return ReadMail(s);
+}
+
+bool Storage::ClaimMail(const std::string& server, const std::string& lskey, int64_t id, int64_t at) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  if (!db_) return false;
+  Stmt s(db_, "UPDATE mails SET claimed_at = ? WHERE id = ? AND server = ? AND lskey = ? AND claimed_at = 0;");
+  if (!s.Bind(1, at == 0 ? int64_t{1} : at).Bind(2, id).Bind(3, server).Bind(4, lskey).Done()) return false;
+  return sqlite3_changes(db_) == 1;
+}
+
+std::vector<MailRow> Storage::Mails(const std::string& server, const std::string& lskey) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  std::vector<MailRow> out;
+  if (!db_) return out;
+  Stmt s(db_, (std::string(kMailColumns) + "WHERE server = ? AND lskey = ? ORDER BY id;").c_str());
+  s.Bind(1, server).Bind(2, lskey);
+  while (s.Row()) out.push_back(ReadMail(s));
+  return out;
+}
+
+bool Storage::AddClientReport(const ClientReportRow& r) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  if (!db_) return false;
+  Stmt s(db_, "INSERT INTO client_reports (kind, server, uskey, fields, received_at) VALUES (?, ?, ?, ?, ?);");
+  return s.Bind(1, r.kind).Bind(2, r.server).Bind(3, r.uskey).Bind(4, r.fields).Bind(5, r.receivedAt).Done();
+}
+
+std::vector<ClientReportRow> Storage::ClientReports(const std::string& kind) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  std::vector<ClientReportRow> out;
+  if (!db_) return out;
+  Stmt s(db_, "SELECT kind, server, uskey, fields, received_at FROM client_reports WHERE kind = ? ORDER BY id;");
+  s.Bind(1, kind);
+  while (s.Row()) out.push_back({s.Text(0), s.Text(1), s.Text(2), s.Text(3), s.Int(4)});
   return out;
 }
 

@@ -120,6 +120,29 @@ struct CreditRow {
 // The outcome of redeeming a code or spending credit.
 enum class CodeResult { Ok, Unknown, Used, Short, Failed };
 
+// One mail an operator sent to a player; claimedAt 0 while it waits to be claimed.
+struct MailRow {
+  int64_t id = 0;
+  std::string server;
+  std::string lskey;  // the player's local key
+  std::string title;
+  std::string content;
+  std::string goods = "[]";  // JSON array of integers: (goods id, count, unused) triples
+  int32_t gem = 0, gold = 0, cred = 0, exp = 0;
+  int64_t createdAt = 0;
+  int64_t claimedAt = 0;
+};
+
+// One report a game sent: an advert outcome ("adv"), a player report ("report") or a log
+// record ("log"), its fields as a JSON object.
+struct ClientReportRow {
+  std::string kind;
+  std::string server;
+  std::string uskey;
+  std::string fields = "{}";
+  int64_t receivedAt = 0;
+};
+
 // The server's data: one SQLite database file. The schema is created and migrated on open;
 // every statement is plain SQL with bound parameters, so that the tables can move to a server
 // database. Safe to use from several threads (one connection, one lock).
@@ -176,6 +199,22 @@ class Storage {
                          const std::string& name);
   bool PutPlayerStats(const std::string& server, const std::string& lskey, const std::string& uskey,
                       const std::string& stats, int64_t at);
+  // Every player of a server.
+  std::vector<PlayerRow> Players(const std::string& server);
+  // Counts one watched advert for the player on `day`, starting the count again on a new day.
+  bool CountAdvert(const std::string& server, const std::string& lskey, const std::string& uskey, int64_t day);
+
+  // Mail: AddMail stores a new mail (its id is drawn) and returns the id, 0 on failure.
+  int64_t AddMail(const MailRow& row);
+  // The player's oldest mail still to be claimed.
+  std::optional<MailRow> PendingMail(const std::string& server, const std::string& lskey);
+  // Claims the player's mail `id` once: true only for the claim that found it unclaimed. `at`
+  // is the claim time; a negative one marks a mail refused unpaid.
+  bool ClaimMail(const std::string& server, const std::string& lskey, int64_t id, int64_t at);
+  std::vector<MailRow> Mails(const std::string& server, const std::string& lskey);
+
+  bool AddClientReport(const ClientReportRow& row);
+  std::vector<ClientReportRow> ClientReports(const std::string& kind);
 
   // Card codes, store gift codes (the store's stand-in: once per character), server credit and
   // team rewards.

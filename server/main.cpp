@@ -12,6 +12,7 @@
 #include "server/Cloud.h"
 #include "server/Codes.h"
 #include "server/GameServer.h"
+#include "server/Mail.h"
 #include "server/ServerSettings.h"
 
 namespace {
@@ -36,7 +37,12 @@ const char* kUsage =
     "                   commas (gem, exp, voucher-128, voucher-328, voucher-388, voucher-648, yks); once per\n"
     "                   player; without =CODE one is drawn and printed\n"
     "  --grant-credit SERVER:LSKEY:TYPE=N\n"
-    "                   before serving, add N to a player's credit TYPE (dungeon, adv or stope)\n";
+    "                   before serving, add N to a player's credit TYPE (dungeon, adv or stope)\n"
+    "  --send-mail JSON before serving, send a mail: {\"to\": local key or nickname, \"server\": code,\n"
+    "                   \"title\", \"content\", \"gem\", \"gold\", \"cred\", \"exp\", \"goods\": [id, count, 0, ...]}\n"
+    "  --config NAME=VALUE\n"
+    "                   before serving, set one of the server's configuration values (openmail=1 turns\n"
+    "                   the games' mail exchange on)\n";
 
 bool ParsePort(const std::string& text, int& out) {
   int v = -1;
@@ -113,7 +119,7 @@ bool IssueCodes(gameserver::GameServer& server, const std::vector<std::string>& 
 
 int main(int argc, char** argv) {
   std::string dataDir, portArg, error;
-  std::vector<std::string> settingsFiles, settingsArgs, transfers, cards, gifts, credits;
+  std::vector<std::string> settingsFiles, settingsArgs, transfers, cards, gifts, credits, mails, configs;
   bool probe = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -144,6 +150,12 @@ int main(int argc, char** argv) {
     } else if (a == "--issue-card" || a == "--issue-gift" || a == "--grant-credit") {
       if (!value(v)) return 2;
       (a == "--issue-card" ? cards : a == "--issue-gift" ? gifts : credits).push_back(v);
+    } else if (a == "--send-mail") {
+      if (!value(v)) return 2;
+      mails.push_back(v);
+    } else if (a == "--config") {
+      if (!value(v)) return 2;
+      configs.push_back(v);
     } else if (a == "--settings") {
       if (!value(v)) return 2;
       settingsFiles.push_back(v);
@@ -209,6 +221,23 @@ int main(int argc, char** argv) {
   if (!IssueCodes(server, cards, gifts, credits)) {
     server.Stop();
     return 1;
+  }
+  for (const std::string& c : configs) {
+    size_t eq = c.find('=');
+    if (eq == std::string::npos || eq == 0 || !server.storage().SetConfig(c.substr(0, eq), c.substr(eq + 1))) {
+      std::cerr << "idlerpg-server: --config " << c << ": expected NAME=VALUE\n";
+      server.Stop();
+      return 1;
+    }
+  }
+  for (const std::string& m : mails) {
+    int64_t id = gameserver::SendMail(server.storage(), m, server.Now(), error);
+    if (id == 0) {
+      std::cerr << "idlerpg-server: --send-mail: " << error << "\n";
+      server.Stop();
+      return 1;
+    }
+    std::cout << "idlerpg-server: mail " << id << " sent" << std::endl;
   }
   std::cout << "idlerpg-server: listening on " << server.BaseUrl() << " (data " << config.dataDir << ")" << std::endl;
   int sig = 0;

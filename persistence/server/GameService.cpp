@@ -13,6 +13,7 @@
 #include "framework/economy/GameModel.h"
 #include "persistence/save/SaveDataModel.h"
 #include "persistence/save/SaveJson.h"
+#include "persistence/server/Mail.h"
 #include "persistence/server/ToUpdate.h"
 
 REGISTER_COMPONENT(GameService);
@@ -225,15 +226,13 @@ void GameService::OnServerCheck(const JsonValue& reply) {
     ToUpdate::Show("有新版本更新，是否现在更新？", fver > SaveDataModel::version);
 }
 
-void GameService::Adv_login(int32_t playState, int32_t type, int32_t click, const std::string& cpm) {
-  engine::Log::Debug("Adv_login play=" + Decimal(playState) + " type=" + Decimal(type) + " click=" + Decimal(click) +
-                     " cpm=" + cpm);
-}
-
 // ---- the component ----
 
 void GameService::Awake() { ist_ = this; }
-void GameService::Start() { Server_info(); }
+void GameService::Start() {
+  ServerMail::Start();
+  Server_info();
+}
 void GameService::OnDestroy() {
   if (ist_ == this) ist_ = nullptr;
 }

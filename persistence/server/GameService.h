@@ -12,6 +12,7 @@
 #include "engine/ResetHooks.h"
 #include "framework/core/JXEventType.h"
 
+class ISvr;
 class JsonValue;
 struct JsonMember;
 
@@ -122,6 +123,17 @@ class GameService : public engine::Behaviour {
   // The request routine of a team reward claim ("/social/team_reward_new.php") with the
   // caller's form; the caller starts it. The rewards of the reply go to the goods bag.
   static std::function<void()> TeamRewardPost(engine::HttpFields form);
+  // Reports another player by nickname ("/report.php"); nothing for an empty name.
+  static void Report(const std::string& nickname);
+  // A signed log record ("/logger.php"), while UpPlayer is on.
+  static void Logger(int32_t type, int32_t value, const std::string& msg);
+  // Fetches the rankings the server publishes for the current server code into RankModel.
+  static void Ranking_list();
+  static void Ranking_listBack(const std::string& txt);
+  // The rankings' path under the base; empty for a server code that may not enter a path.
+  static std::string RankingPath();
+  // Sends a signed message; its reply text goes, trimmed, to ser.ParseData.
+  static void SendMsg(ISvr& ser);
 
   // The cloud copy ("/player_up.php"): the last save text written in this run, or else the
   // current server's save file (whose "lkey" becomes the local key). UpData only while UpLoad

@@ -11,8 +11,10 @@
 #include "persistence/save/SaveDataModel.h"
 #include "persistence/save/SaveJson.h"
 #include "persistence/server/GameService.h"
+#include "persistence/server/Mail.h"
 #include "persistence/tracking/LogService.h"
 #include "server/Codes.h"
+#include "server/Mail.h"
 #include "tests/support/TestGameServer.h"
 #include "tests/support/TestSupport.h"
 
@@ -83,6 +85,24 @@ TEST(NoSecretsTest, TheLogOfEveryOperationHoldsNoKeySaltTokenOrCode) {
            server.RequestsTo("/api/v1.0/cdk/game/submit-simple").size() == 1;
   }));
   GameService::Event_LINK_OK.Remove(t);
+  // The game's keys as a game that is entered holds them.
+  ConfigManager::usKey = "USKsecret01";
+  ConfigManager::localKey = "LSKsecret02";
+  ConfigManager::servercode = "srvsecret03";
+  // The reports and a mail fetched, claimed and paid.
+  GameService::Adv_login(2, 1, 0, "1.5");
+  GameService::Report("某人");
+  GameService::Logger(1, 2, "msg");
+  server.storage().TouchPlayer("srvsecret03", "LSKsecret02", "USKsecret01");
+  std::string mailError;
+  const int64_t mailId = gameserver::SendMail(
+      server.storage(), R"({"to":"LSKsecret02","server":"srvsecret03","title":"t","content":"c","gem":5})",
+      server.server().Now(), mailError);
+  ASSERT_NE(mailId, 0) << mailError;
+  MailSvr::Ist().Post();
+  ASSERT_TRUE(frames.RunUntilReal(
+      [&] { return server.RequestsTo("/tovakmir/mail/mail_svr.php").size() >= 2 && engine::Http::Pending() == 0; }));
+  EXPECT_GT(server.storage().Mails("srvsecret03", "LSKsecret02").at(0).claimedAt, 0);
 
   auto session = engine::Files::ReadText(save.str() + "/store_session.json");
   ASSERT_TRUE(session);
@@ -103,7 +123,9 @@ TEST(NoSecretsTest, TheLogOfEveryOperationHoldsNoKeySaltTokenOrCode) {
                                       server.server().Authenticator({"LSKsecret02", "0", "0", "0"}),
                                       "CODEsecret06",
                                       "GIFTsecret07",
-                                      server.server().Authenticator({"LSKsecret02", "1", "3"})};
+                                      server.server().Authenticator({"LSKsecret02", "1", "3"}),
+                                      server.server().Authenticator({"LSKsecret02", std::to_string(mailId) + "tc[]5"}),
+                                      server.server().Authenticator({"LSKsecret02", std::to_string(mailId)})};
   std::string all = log.All();
   for (const auto& line : server.LogLines()) all += line + "\n";
   ASSERT_GT(log.lines.size(), 10u) << all;

@@ -262,6 +262,7 @@ TEST_F(PlayerRequestsTest, StatisticsUploadIsOffWhileTheSwitchIsAndCarriesAttack
   GameModel::Ist().AddGem(int64_t{1} << 40);
   GamePlayModel::hero_atk_num = 12;
   GameService::Player_data();
+  Settle();  // two uploads in flight at once may arrive in either order
   GameService::Player_data();
   Settle();
   auto sent = server.RequestsTo(kData);
