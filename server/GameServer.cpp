@@ -125,6 +125,7 @@ GameServer::GameServer(ServerConfig config) : config_(std::move(config)), impl_(
   AddProtocolEndpoints();
   AddCloudEndpoints();
   AddPlayerEndpoints();
+  AddSnapshotEndpoints();
 }
 
 GameServer::~GameServer() { Stop(); }

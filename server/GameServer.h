@@ -22,6 +22,7 @@ struct ServerConfig {
   std::string requestSalt;  // checks "mkey"
   std::string replySalt;  // computes "tastws"
   int64_t timeOffset = 0;  // seconds added to the machine clock
+  std::string pkCode;  // the snapshot code the game accepts from the server; empty: none
   int threads = 8;
 };
 
@@ -139,6 +140,7 @@ class GameServer {
   void AddProtocolEndpoints();
   void AddCloudEndpoints();
   void AddPlayerEndpoints();  // configuration, player record, statistics, naming
+  void AddSnapshotEndpoints();  // team and stope snapshots
   ServerConfig config_;
   Storage storage_;
   std::unique_ptr<Impl> impl_;

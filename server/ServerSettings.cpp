@@ -39,6 +39,9 @@ bool ConfigFromSettings(ServerConfig& config, std::string& error) {
     return false;
   }
   config.timeOffset = offset;
+  // Optional: without it stope snapshots go back as uploaded, without their server.
+  std::string pk = Settings::String("save.pkCode");
+  config.pkCode = IsAlnum(pk, 16) ? pk : std::string();
   return true;
 }
 
