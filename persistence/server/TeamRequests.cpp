@@ -51,17 +51,19 @@ void Download(const std::string& name, const std::string& path, engine::HttpFiel
 }  // namespace
 
 void GameService::UpTeam() {
+  Record("UpTeam");
   if (UpLoad == 0) return;
   std::string data = SaveDataModel::SaveTeam();
   if (data.empty()) return;
-  SendText("UpTeam", "/team_up.php", UploadFields(std::move(data)), [](bool, const std::string&) {});
+  SendText("team_up", "/team_up.php", UploadFields(std::move(data)), [](bool, const std::string&) {});
 }
 
 void GameService::UpStope() {
+  Record("UpStope");
   if (UpLoad == 0) return;
   std::string data = SaveDataModel::SaveStope();
   if (data.empty()) return;
-  Send("UpStope", "/social/stope_up.php", UploadFields(std::move(data)), [](const JsonValue& reply) {
+  Send("stope_up", "/social/stope_up.php", UploadFields(std::move(data)), [](const JsonValue& reply) {
     std::optional<int32_t> res;
     std::string msg;
     for (const JsonMember& m : reply.members) {
@@ -79,8 +81,9 @@ void GameService::UpStope() {
 }
 
 void GameService::DownTeam(const std::string& name) {
+  Record("DownTeam");
   if (name.empty()) return;
-  Download("DownTeam", "/team_load.php",
+  Download("team_load", "/team_load.php",
            {{"uskey", ConfigManager::UsKey()},
             {"lskey", ConfigManager::localKey},
             {"aid", AppId()},
@@ -89,15 +92,17 @@ void GameService::DownTeam(const std::string& name) {
 }
 
 void GameService::DownTeamNew(const std::string& lskey) {
+  Record("DownTeamNew");
   if (lskey.empty()) return;
   Download(
-      "DownTeamNew", "/team_load_new.php",
+      "team_load_new", "/team_load_new.php",
       {{"uskey", ConfigManager::UsKey()}, {"aid", AppId()}, {"lskey", lskey}, {"server", ConfigManager::servercode}});
 }
 
 void GameService::DownTeamMerge(const std::string& server, const std::string& lskey) {
+  Record("DownTeamMerge");
   if (server.empty() || lskey.empty()) return;
-  SendText("DownTeamMerge", "/team_load_new.php",
+  SendText("team_load_new", "/team_load_new.php",
            {{"uskey", ConfigManager::UsKey()}, {"aid", AppId()}, {"lskey", lskey}, {"server", server}},
            [server, lskey](bool ok, const std::string& text) {
              if (!ok || !Holds(text)) return;
@@ -111,7 +116,8 @@ void GameService::DownTeamMerge(const std::string& server, const std::string& ls
 }
 
 void GameService::DownStopePlayer(const std::string& tid) {
+  Record("DownStopePlayer");
   if (tid.empty()) return;
-  Download("DownStopePlayer", "/social/stope_load.php",
-           {{"uskey", ConfigManager::UsKey()}, {"aid", AppId()}, {"tid", tid}}, true);
+  Download("stope_load", "/social/stope_load.php", {{"uskey", ConfigManager::UsKey()}, {"aid", AppId()}, {"tid", tid}},
+           true);
 }

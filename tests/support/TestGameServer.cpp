@@ -15,6 +15,7 @@ TestGameServer::TestGameServer()
   c.appId = kAppId;
   c.requestSalt = kRequestSalt;
   c.replySalt = kReplySalt;
+  c.pkCode = kPkCode;
   c.threads = 24;
   server_ = std::make_unique<gameserver::GameServer>(c);
   gameserver::GameServer::SetLogSink([log = log_, m = logMutex_](const std::string& line) {
@@ -43,6 +44,7 @@ void TestGameServer::PointGameAt() const {
   Settings::Set("gameServer.appId", std::stoll(kAppId));
   Settings::Set("gameServer.requestSalt", kRequestSalt);
   Settings::Set("gameServer.replySalt", kReplySalt);
+  Settings::Set("save.pkCode", kPkCode);
 }
 
 void TestGameServer::Answer(const std::string& path, const std::string& body) {
