@@ -9,11 +9,9 @@ void OtherPlayerModel::PlayerInfo(const std::string& nickname) {
   Load_PlayerData(nickname);
 }
 
-void OtherPlayerModel::ShowInfo(Vo vo) {
+void OtherPlayerModel::ShowInfo(Vo) {
   event_update.Remove(this, &OtherPlayerModel::ShowInfo);
-  if (vo && vo->nickname == player_name) {
-    // The record is in opDic; there is no window of another player to show it in.
-  }
+  // The record asked for stays in opDic: no window of another player exists to show it in.
 }
 
 void OtherPlayerModel::Load_PlayerData(const std::string& nickname) {

@@ -30,8 +30,8 @@ class OtherPlayerModel : public Singleton<OtherPlayerModel> {
 
   // Asks for a player by nickname, with ShowInfo subscribed once for the answer.
   void PlayerInfo(const std::string& nickname);
-  // The answer to PlayerInfo: unsubscribes itself. No view of another player exists, so a record
-  // whose nickname is the one asked for is only kept in the cache.
+  // The answer to PlayerInfo: unsubscribes itself. No view of another player exists, so the
+  // record asked for is only kept in the cache.
   void ShowInfo(Vo vo);
   void Load_PlayerData(const std::string& nickname);
   void Load_PlayerDataNew(const std::string& lskey);
