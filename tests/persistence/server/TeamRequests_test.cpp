@@ -123,7 +123,7 @@ TEST_F(TeamRequestsTest, OnePlayerUploadsAndAnotherDownloadsItsCharacter) {
   Settle();
   EXPECT_TRUE(cache.playerDic.count("default:LSKA0001"));
   EXPECT_EQ(cache.opDic["LSKA0001"]->server, "default");
-  EXPECT_EQ(updates, 5) << "three records and one raw text";
+  EXPECT_EQ(updates, 5) << "four records (PlayerInfo asked twice) and one raw text";
   OtherPlayerModel::event_updateData.Remove(t1);
   OtherPlayerModel::event_updateVo.Remove(t2);
 }
