@@ -9,6 +9,7 @@
 
 #include "engine/Application.h"
 #include "engine/Files.h"
+#include "engine/Http.h"
 #include "engine/Pointer.h"
 #include "engine/Scene.h"
 #include "engine/StopSignals.h"
@@ -496,12 +497,18 @@ bool ScriptRunner::RunLine(const std::string& raw, std::ostream& out, std::strin
     }
     OtherPlayerModel& cache = OtherPlayerModel::Ist();
     cache.opDic.erase(key);
-    cache.Load_PlayerDataNew(key);
     const double end = engine::Time::time() + v;
+    double next = 0;
+    // Asked again each second while no request is under way: an upload may still be on its way.
     while (!cache.opDic.count(key)) {
-      if (engine::Time::time() >= end - 1e-6 || engine::StopSignals::Pending()) {
+      const double now = engine::Time::time();
+      if (now >= end - 1e-6 || engine::StopSignals::Pending()) {
         error = "player: no snapshot of " + key + " arrived within " + Seconds(v) + " s";
         return false;
+      }
+      if (now >= next && engine::Http::Pending() == 0) {
+        cache.Load_PlayerDataNew(key);
+        next = now + 1;
       }
       engine::Scene::Current().Step(1.0f / fps_);
     }
