@@ -9,7 +9,6 @@
 
 #include "engine/Application.h"
 #include "engine/Files.h"
-#include "engine/Http.h"
 #include "engine/Pointer.h"
 #include "engine/Scene.h"
 #include "engine/StopSignals.h"
@@ -499,16 +498,16 @@ bool ScriptRunner::RunLine(const std::string& raw, std::ostream& out, std::strin
     cache.opDic.erase(key);
     const double end = engine::Time::time() + v;
     double next = 0;
-    // Asked again each second while no request is under way: an upload may still be on its way.
+    // Asked again every 5 seconds: an upload may still be on its way there.
     while (!cache.opDic.count(key)) {
       const double now = engine::Time::time();
       if (now >= end - 1e-6 || engine::StopSignals::Pending()) {
         error = "player: no snapshot of " + key + " arrived within " + Seconds(v) + " s";
         return false;
       }
-      if (now >= next && engine::Http::Pending() == 0) {
+      if (now >= next) {
         cache.Load_PlayerDataNew(key);
-        next = now + 1;
+        next = now + 5;
       }
       engine::Scene::Current().Step(1.0f / fps_);
     }
