@@ -127,6 +127,7 @@ GameServer::GameServer(ServerConfig config) : config_(std::move(config)), impl_(
   AddPlayerEndpoints();
   AddCodeEndpoints();
   AddMailEndpoints();
+  AddSnapshotEndpoints();
 }
 
 GameServer::~GameServer() { Stop(); }

@@ -22,6 +22,7 @@ struct ServerConfig {
   std::string requestSalt;  // checks "mkey"
   std::string replySalt;  // computes "tastws"
   int64_t timeOffset = 0;  // seconds added to the machine clock
+  std::string pkCode;  // the snapshot code the game accepts from the server; empty: none
   int threads = 8;
   std::string storeClientId;  // the game's client id at the store; the gift-code stand-in is off without it
 };
@@ -144,6 +145,7 @@ class GameServer {
   void AddPlayerEndpoints();  // configuration, player record, statistics, naming
   void AddCodeEndpoints();  // card codes, credit, team rewards, the store's gift codes
   void AddMailEndpoints();  // advert, player and log reports, rankings, mail
+  void AddSnapshotEndpoints();  // team and stope snapshots
   ServerConfig config_;
   Storage storage_;
   std::unique_ptr<Impl> impl_;

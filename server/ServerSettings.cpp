@@ -43,6 +43,9 @@ bool ConfigFromSettings(ServerConfig& config, std::string& error) {
   bool storeId = clientId.size() == 18;
   for (char c : clientId) storeId = storeId && ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
   config.storeClientId = storeId ? clientId : std::string();
+  // Optional: without it stope snapshots go back as uploaded, without their server.
+  std::string pk = Settings::String("save.pkCode");
+  config.pkCode = IsAlnum(pk, 16) ? pk : std::string();
   return true;
 }
 

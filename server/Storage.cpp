@@ -160,6 +160,24 @@ const char* const kMigrations[] = {
     "  uskey VARCHAR(64) NOT NULL,"
     "  fields TEXT NOT NULL,"
     "  received_at BIGINT NOT NULL);",
+    // Team snapshots, one per player of a server, and stope snapshots with their own ids.
+    "CREATE TABLE team_snapshots ("
+    "  server VARCHAR(32) NOT NULL,"
+    "  lskey VARCHAR(64) NOT NULL,"
+    "  uskey VARCHAR(64) NOT NULL,"
+    "  power BIGINT NOT NULL,"
+    "  data TEXT NOT NULL,"
+    "  updated_at BIGINT NOT NULL,"
+    "  PRIMARY KEY (server, lskey));"
+    "CREATE TABLE stope_snapshots ("
+    "  id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    "  server VARCHAR(32) NOT NULL,"
+    "  lskey VARCHAR(64) NOT NULL,"
+    "  uskey VARCHAR(64) NOT NULL,"
+    "  power BIGINT NOT NULL,"
+    "  data TEXT NOT NULL,"
+    "  updated_at BIGINT NOT NULL,"
+    "  UNIQUE (server, lskey));",
 };
 
 // A prepared statement, finalized when it goes.
@@ -998,6 +1016,74 @@ std::vector<ClientReportRow> Storage::ClientReports(const std::string& kind) {
   s.Bind(1, kind);
   while (s.Row()) out.push_back({s.Text(0), s.Text(1), s.Text(2), s.Text(3), s.Int(4)});
   return out;
+}
+
+// ---- team and stope snapshots ----
+
+namespace {
+const char* const kSnapshotTables[] = {"team_snapshots", "stope_snapshots"};
+const char* SnapshotTable(SnapshotKind kind) { return kSnapshotTables[kind == SnapshotKind::Team ? 0 : 1]; }
+
+SnapshotRow ReadSnapshot(const Stmt& s) {
+  SnapshotRow r;
+  r.id = s.Int(0);
+  r.server = s.Text(1);
+  r.lskey = s.Text(2);
+  r.uskey = s.Text(3);
+  r.power = s.Int(4);
+  r.data = s.Text(5);
+  r.updatedAt = s.Int(6);
+  return r;
+}
+}  // namespace
+
+bool Storage::PutSnapshot(SnapshotKind kind, const SnapshotRow& row) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  if (!db_) return false;
+  // An upsert keeps the row (and a stope snapshot its id).
+  const std::string sql = std::string("INSERT INTO ") + SnapshotTable(kind) +
+                          " (server, lskey, uskey, power, data, updated_at) VALUES (?, ?, ?, ?, ?, ?)"
+                          " ON CONFLICT (server, lskey) DO UPDATE SET uskey = excluded.uskey,"
+                          " power = excluded.power, data = excluded.data, updated_at = excluded.updated_at;";
+  Stmt s(db_, sql.c_str());
+  return s.Bind(1, row.server)
+      .Bind(2, row.lskey)
+      .Bind(3, row.uskey)
+      .Bind(4, row.power)
+      .Bind(5, row.data)
+      .Bind(6, row.updatedAt)
+      .Done();
+}
+
+std::optional<SnapshotRow> Storage::Snapshot(SnapshotKind kind, const std::string& server, const std::string& lskey) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  if (!db_) return std::nullopt;
+  const std::string sql = std::string("SELECT rowid, server, lskey, uskey, power, data, updated_at FROM ") +
+                          SnapshotTable(kind) + " WHERE server = ? AND lskey = ?;";
+  Stmt s(db_, sql.c_str());
+  s.Bind(1, server).Bind(2, lskey);
+  if (!s.Row()) return std::nullopt;
+  return ReadSnapshot(s);
+}
+
+std::optional<SnapshotRow> Storage::TeamSnapshotByNickname(const std::string& server, const std::string& nickname) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  if (!db_) return std::nullopt;
+  Stmt s(db_,
+         "SELECT t.rowid, t.server, t.lskey, t.uskey, t.power, t.data, t.updated_at FROM team_snapshots t"
+         " JOIN players p ON p.server = t.server AND p.lskey = t.lskey WHERE t.server = ? AND p.nickname = ?;");
+  s.Bind(1, server).Bind(2, nickname);
+  if (!s.Row()) return std::nullopt;
+  return ReadSnapshot(s);
+}
+
+std::optional<SnapshotRow> Storage::StopeSnapshot(int64_t id) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  if (!db_) return std::nullopt;
+  Stmt s(db_, "SELECT id, server, lskey, uskey, power, data, updated_at FROM stope_snapshots WHERE id = ?;");
+  s.Bind(1, id);
+  if (!s.Row()) return std::nullopt;
+  return ReadSnapshot(s);
 }
 
 }  // namespace gameserver

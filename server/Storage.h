@@ -96,6 +96,17 @@ struct PlayerRow {
   int64_t statsAt = 0;
 };
 
+// A player's uploaded snapshot on one server, the text as uploaded. A stope snapshot's id is
+// the "tid" it is downloaded by.
+enum class SnapshotKind { Team, Stope };
+struct SnapshotRow {
+  int64_t id = 0;
+  std::string server, lskey, uskey;
+  int64_t power = 0;
+  std::string data;
+  int64_t updatedAt = 0;
+};
+
 // The outcome of a naming.
 enum class NameResult { Ok, Taken, Failed };
 
@@ -236,6 +247,13 @@ class Storage {
   bool AddTeamReward(const std::string& server, const std::string& lskey, const std::string& reward, int64_t now);
   // The unclaimed rewards of the player (JSON arrays of integers), oldest first, marked claimed.
   std::vector<std::string> ClaimTeamRewards(const std::string& server, const std::string& lskey, int64_t now);
+
+  // Snapshots: one per player and kind, replaced by each upload (a stope snapshot keeps its id).
+  bool PutSnapshot(SnapshotKind kind, const SnapshotRow& row);
+  std::optional<SnapshotRow> Snapshot(SnapshotKind kind, const std::string& server, const std::string& lskey);
+  // The team snapshot of the player of the server who holds the nickname.
+  std::optional<SnapshotRow> TeamSnapshotByNickname(const std::string& server, const std::string& nickname);
+  std::optional<SnapshotRow> StopeSnapshot(int64_t id);
 
  private:
   bool Migrate(std::string& error);

@@ -16,6 +16,7 @@
 #include "framework/data/ConfigManager.h"
 #include "framework/economy/GameModel.h"
 #include "persistence/save/SaveDataModel.h"
+#include "persistence/server/OtherPlayerModel.h"
 #include "engine/Widgets.h"
 
 using engine::Node;
@@ -481,6 +482,42 @@ bool ScriptRunner::RunLine(const std::string& raw, std::ostream& out, std::strin
   }
   if (cmd == "pause" || cmd == "resume") {
     engine::Scene::Current().SetPaused(cmd == "pause");
+    return true;
+  }
+  if (cmd == "player") {
+    // A developer's look at another player: downloads the team snapshot of the player key and
+    // writes what the client rebuilt from it (no window shows other players).
+    std::istringstream in(arg);
+    std::string key;
+    double v = 0;
+    if (!(in >> key >> v) || !(v >= 0) || v > 1e7) {
+      error = "player: expected a player key and seconds, got '" + arg + "'";
+      return false;
+    }
+    OtherPlayerModel& cache = OtherPlayerModel::Ist();
+    cache.opDic.erase(key);
+    const double end = engine::Time::time() + v;
+    double next = 0;
+    // Asked again every 5 seconds: an upload may still be on its way there.
+    while (!cache.opDic.count(key)) {
+      const double now = engine::Time::time();
+      if (now >= end - 1e-6 || engine::StopSignals::Pending()) {
+        error = "player: no snapshot of " + key + " arrived within " + Seconds(v) + " s";
+        return false;
+      }
+      if (now >= next) {
+        cache.Load_PlayerDataNew(key);
+        next = now + 5;
+      }
+      engine::Scene::Current().Step(1.0f / fps_);
+    }
+    const OtherPlayerVo& p = *cache.opDic[key];
+    size_t worn = 0;
+    for (const auto& e : p.equip)
+      if (e && e->pos == static_cast<int32_t>(EQUIP_POS::use)) ++worn;
+    out << "player " << key << " name=" << p.nickname << " level=" << (p.hero ? p.hero->level : 0)
+        << " power=" << (p.hero ? p.hero->power : 0) << " worn=" << worn << "\n";
+    out.flush();
     return true;
   }
   if (cmd == "dump") {

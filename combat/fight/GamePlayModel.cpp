@@ -21,6 +21,7 @@
 #include "growth/equipment/EquipModel.h"
 #include "growth/hero/FloatRound.h"
 #include "growth/hero/HeroModel.h"
+#include "growth/hero/OtherPlayerVo.h"
 #include "growth/hero/PowerUtil.h"
 #include "growth/hero/StatusModel.h"
 #include "liveops/tasks/TaskModel.h"
@@ -92,6 +93,21 @@ GamePlayModel::Unit GamePlayModel::CreateUnit(const MonVo& vo) {
   }
   u->power = PowerUtil::Power(*u);
   u->hp = u->mhp;
+  return u;
+}
+
+GamePlayModel::Unit GamePlayModel::CreateUnit(const OtherPlayerVo& vo) {
+  auto u = std::make_shared<BattleUnit>();
+  u->kind = 3;
+  u->name = vo.nickname;
+  if (vo.hero) {
+    static_cast<BasePro&>(*u) = static_cast<const BasePro&>(*vo.hero);
+    u->basicAtt = static_cast<const BasePro&>(*vo.hero);
+    u->level = vo.hero->level;
+    u->skills = vo.hero->skills;
+  }
+  u->hp = u->mhp;
+  u->power = PowerUtil::Power(*u);
   return u;
 }
 

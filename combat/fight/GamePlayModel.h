@@ -13,6 +13,7 @@
 #include "framework/core/TimerModel.h"
 
 class HeroVo;
+class OtherPlayerVo;
 
 // The state of the one-on-one fight: attacks run (play) or wait (stop: between monsters, after a
 // death, before the first fight).
@@ -66,6 +67,9 @@ class GamePlayModel : public Singleton<GamePlayModel> {
   Unit CreateUnit(const HeroVo& vo);
   // A new monster fighter at full hit points.
   static Unit CreateUnit(const MonVo& vo);
+  // Another player's hero as a fighter (side 3) at full hit points: its stats, nickname, level
+  // and skills.
+  static Unit CreateUnit(const OtherPlayerVo& vo);
   // One attack of a on d, with its four draws in order: hit, skill, talent, critical.
   DemageVo Attack(Unit a, Unit d);
   // The death of a fighter: the revive window for the hero, loot and experience for a monster.

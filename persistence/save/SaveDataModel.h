@@ -21,6 +21,7 @@ class MixVo;
 class HeroVo;
 class MapVo;
 class MysteryVo;
+class OtherPlayerVo;
 class ReinEquipVo;
 class ShopVo;
 class SkillVo;
@@ -143,6 +144,26 @@ class SaveDataModel : public Singleton<SaveDataModel> {
   static bool IsPlainFileName(std::string_view name);
   static std::string FilePath(const std::string& name);
   static std::string BackupName(const std::string& name) { return name + ".bak"; }
+
+  // The team snapshot: the local player's worn equipment and mystery items, forge slots, hero,
+  // signature, VIP value, rebirth level and rebirth equipment, signed like a save. SaveStope
+  // and SaveOtherPlayerVo give the same text (the record is not read); GetHeroTex gives it with
+  // the placeholder as its code. Empty while the placeholder setting is missing.
+  static std::string SaveTeam();
+  static std::string SaveStope();
+  static std::string SaveOtherPlayerVo(const OtherPlayerVo& vo);
+  static std::string GetHeroTex();
+  // Another player's character from a snapshot text, or none. A text whose code is neither its
+  // digest, the placeholder nor `PkCode()` is refused with the toast "数据错误！", and so is one
+  // longer than kMaxSnapshotBytes; a text that is not an object of valid records (levels,
+  // ids and list lengths within what play makes) gives none. ParseStope also reads "server".
+  static std::shared_ptr<OtherPlayerVo> ParseTeam(const std::string& txt);
+  static std::shared_ptr<OtherPlayerVo> ParseStope(const std::string& txt);
+  // The snapshot code the game server signs with, the setting "save.pkCode" (16 letters and
+  // digits); empty when missing or malformed, and then only digests and the placeholder count.
+  static std::string PkCode();
+  static constexpr size_t kMaxSnapshotBytes = 256 * 1024;
+  static constexpr size_t kMaxSnapshotList = 100;
 
   // Sections of the wallet, the goods and the live operations.
   static void SaveGameModel(JsonWriter& w);

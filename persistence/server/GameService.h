@@ -102,8 +102,17 @@ class GameService : public engine::Behaviour {
   static void Player_data();
   // Asks for the nickname ("/reg.php"); false, with an alert, when the name is refused here.
   static bool Reg(const std::string& name);
-  // INTERIM: the team snapshot is not sent yet; it records its name only.
-  static void UpTeam() { Record("UpTeam"); }
+  // The own team snapshot ("/team_up.php") and the stope upload ("/social/stope_up.php"), while
+  // UpLoad is on; a stope reply whose "res" is not 1 shows its "msg".
+  static void UpTeam();
+  static void UpStope();
+  // Other players' snapshots into OtherPlayerModel: by nickname ("/team_load.php"), by player
+  // key on this server or on another ("/team_load_new.php"; the merge also keeps the raw text),
+  // and by stope id ("/social/stope_load.php"). An empty or "error" reply shows "玩家数据不存在".
+  static void DownTeam(const std::string& name);
+  static void DownTeamNew(const std::string& lskey);
+  static void DownTeamMerge(const std::string& server, const std::string& lskey);
+  static void DownStopePlayer(const std::string& tid);
   // Redeems an advert-free card code ("/card.php"): an authentic reply switches the card on.
   static void Card(const std::string& cardKey);
   // Redeems a store gift code at the store's gift-code service (setting "store.giftHost"): the

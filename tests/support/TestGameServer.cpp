@@ -16,6 +16,7 @@ TestGameServer::TestGameServer()
   c.requestSalt = kRequestSalt;
   c.replySalt = kReplySalt;
   c.storeClientId = kStoreClientId;
+  c.pkCode = kPkCode;
   c.threads = 24;
   server_ = std::make_unique<gameserver::GameServer>(c);
   gameserver::GameServer::SetLogSink([log = log_, m = logMutex_](const std::string& line) {
@@ -46,6 +47,7 @@ void TestGameServer::PointGameAt() const {
   Settings::Set("gameServer.replySalt", kReplySalt);
   Settings::Set("store.giftHost", BaseUrl());
   Settings::Set("store.clientId", kStoreClientId);
+  Settings::Set("save.pkCode", kPkCode);
 }
 
 void TestGameServer::Answer(const std::string& path, const std::string& body) {

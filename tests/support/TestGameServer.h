@@ -18,6 +18,7 @@ class TestGameServer {
   static constexpr const char* kRequestSalt = "ReqSalt0123456Ab";
   static constexpr const char* kReplySalt = "RepSalt6543210Cd";
   static constexpr const char* kStoreClientId = "teststore0client01";
+  static constexpr const char* kPkCode = "SnapPk0Code9Test";  // signs the stope snapshots it hands out
 
   TestGameServer();
   ~TestGameServer();
@@ -28,7 +29,8 @@ class TestGameServer {
   gameserver::Storage& storage() { return server_->storage(); }
   std::string BaseUrl() const { return server_->BaseUrl(); }
   // Sets "timeHost", "gameServer.host", "tracking.serviceAddr", "store.giftHost", the
-  // application id, both salts and the store client id of the game's settings to this server.
+  // application id, both salts, the store client id and the snapshot code of the game's
+  // settings to this server.
   void PointGameAt() const;
   // Replies to the path with this text (status 200), in place of its endpoint.
   void Answer(const std::string& path, const std::string& body);

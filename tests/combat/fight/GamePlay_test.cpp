@@ -16,6 +16,8 @@
 #include "framework/economy/GameModel.h"
 #include "framework/ui/MessageModel.h"
 #include "growth/equipment/EquipModel.h"
+#include "growth/hero/OtherPlayerVo.h"
+#include "growth/hero/PowerUtil.h"
 #include "growth/hero/StatusModel.h"
 #include "liveops/vip/VipModel.h"
 #include "tests/combat/FightFlow.h"
@@ -285,6 +287,28 @@ TEST_F(GamePlayTest, TheLootTextNamesOnlyWhatTheLootBagTook) {
   EXPECT_EQ(fight().AddLoot(loot), "");
   EXPECT_EQ(MessageModel::msgList.back(), "背包已满，请设置自动分解装备或使用物品！");
   EXPECT_EQ(bag.BagNum(), 3) << "the loot still went to the loot bag";
+}
+
+TEST_F(GamePlayTest, AnotherPlayersHeroFightsAsSideThreeAtFullHitPoints) {
+  Start();
+  const auto own = fight().hero;
+  OtherPlayerVo other;
+  other.nickname = "乙";
+  other.hero = std::make_shared<HeroVo>(12);
+  other.hero->skills = {std::make_shared<SkillVo>(0, 0)};
+  other.UpdateHero();
+  auto u = GamePlayModel::CreateUnit(other);
+  EXPECT_EQ(u->kind, 3);
+  EXPECT_EQ(u->name, "乙");
+  EXPECT_EQ(u->level, 12);
+  EXPECT_EQ(u->atk, other.hero->atk);
+  EXPECT_EQ(u->basicAtt.mhp, other.hero->mhp);
+  EXPECT_GT(u->mhp, 0);
+  EXPECT_EQ(u->hp, u->mhp);
+  EXPECT_EQ(u->skills, other.hero->skills);
+  EXPECT_TRUE(u->talents.empty());
+  EXPECT_EQ(u->power, PowerUtil::Power(*u));
+  EXPECT_EQ(fight().hero, own) << "the player's own fighter stays";
 }
 
 }  // namespace

@@ -103,6 +103,17 @@ TEST(NoSecretsTest, TheLogOfEveryOperationHoldsNoKeySaltTokenOrCode) {
   ASSERT_TRUE(frames.RunUntilReal(
       [&] { return server.RequestsTo("/tovakmir/mail/mail_svr.php").size() >= 2 && engine::Http::Pending() == 0; }));
   EXPECT_GT(server.storage().Mails("srvsecret03", "LSKsecret02").at(0).claimedAt, 0);
+  // The team snapshots: uploaded, then downloaded by nickname, key, server and stope id.
+  GameService::UpLoad = 1;
+  GameService::UpTeam();
+  GameService::UpStope();
+  ASSERT_TRUE(frames.RunUntilReal([] { return engine::Http::Pending() == 0; }));
+  GameService::DownTeam("秘名");
+  GameService::DownTeamNew("LSKsecret02");
+  GameService::DownTeamMerge("srvsecret03", "LSKsecret02");
+  GameService::DownStopePlayer("1");
+  ASSERT_TRUE(frames.RunUntilReal([] { return engine::Http::Pending() == 0; }));
+  ASSERT_EQ(server.RequestsTo("/tovakmir/team_load_new.php").size(), 2u);
 
   auto session = engine::Files::ReadText(save.str() + "/store_session.json");
   ASSERT_TRUE(session);
@@ -117,6 +128,7 @@ TEST(NoSecretsTest, TheLogOfEveryOperationHoldsNoKeySaltTokenOrCode) {
                                       tastws,
                                       testsupport::TestGameServer::kRequestSalt,
                                       testsupport::TestGameServer::kReplySalt,
+                                      testsupport::TestGameServer::kPkCode,
                                       s.Find("token")->str,
                                       s.Find("kid")->str,
                                       GameService::Sign({GameService::AppId(), "LSKsecret02"}),
