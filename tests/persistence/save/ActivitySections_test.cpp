@@ -28,7 +28,7 @@ std::shared_ptr<ActivityTaskVo> Task(int32_t id, int32_t num, int32_t reward) {
 TEST_F(SaveTest, ActivityStateLoadsBackEqual) {
   SetActivity(3, 1699977600, {Task(1, 3, 1), Task(7, 20, 0), Task(999, 5, 0)}, 4, -2, 7);
   const std::string text = SaveDataModel::GameData();
-  EXPECT_NE(text.find(R"("rein":{"lv":0,"exp":0,"list":null},"activity":{"wd":3,"ts":1699977600,"list":[)"
+  EXPECT_NE(text.find(R"("exchange":{"cev":null,"aev":null},"activity":{"wd":3,"ts":1699977600,"list":[)"
                       R"({"id":1,"reward":1,"num":3},{"id":7,"reward":0,"num":20},{"id":999,"reward":0,"num":5}],)"
                       R"("tl":4,"ta":-2,"tv":7},"limit":)"),
             std::string::npos)
