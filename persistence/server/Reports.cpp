@@ -184,8 +184,12 @@ void GameService::Ranking_listBack(const std::string& txt) {
     }
     RankModel& model = RankModel::Ist();
     if (time >= 1) model.ranking_flashtime = time;
-    for (size_t i = 0; i < std::size(kLists); ++i)
-      if (arrays[i]) (model.*kLists[i].set)(ReadRanks(*arrays[i], kLists[i]));
+    for (size_t i = 0; i < std::size(kLists); ++i) {
+      if (!arrays[i]) continue;
+      const ListRule& rule = kLists[i];
+      const auto set = rule.set;
+      (model.*set)(ReadRanks(*arrays[i], rule));
+    }
   } catch (const ReplyFault& f) {
     engine::Log::Warn(std::string("GameService rankings: ") + f.what() + "; the rest of the reply is ignored");
   }
