@@ -31,7 +31,7 @@ const std::string kName = "勇者";
 const std::string kCopyPath = "copies/fuzz.json";
 
 std::string reply;  // the text the shape's request is answered with
-std::string midgame;  // a game in play, loaded before each input
+std::string midgame;  // the game in play: loaded at start, and before each input of the shapes that change it
 
 bool Is(const char* shape) { return kShape == shape; }
 
@@ -113,11 +113,7 @@ std::string Start() {
 
 void Run(const std::string& text) {
   reply = text;
-  if (Is("copy")) {
-    GameModel::GameState = GAME_STATE::no_game;  // the login screen's moment
-  } else {
-    savecheck::LoadLeavesModelsOnFailure(midgame);
-  }
+  if (Is("copy")) GameModel::GameState = GAME_STATE::no_game;  // the login screen's moment
   GameService::UpPlayer = 1;
   Start();
   fuzzsupport::SettleRequests();
@@ -156,6 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Run(savecheck::Reseal(text));
     return 0;
   }
+  // The shapes that change the game start each input from the same game.
+  if (Is("reg") || Is("player") || Is("server_config")) savecheck::LoadLeavesModelsOnFailure(midgame);
   Run(text);
   // The guarded part: the same reply with the authenticator the request would be answered with.
   const std::string ts = std::to_string(TimerModel::NowTime());
