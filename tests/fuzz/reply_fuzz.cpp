@@ -17,6 +17,8 @@
 #include "framework/data/ConfigData.h"
 #include "framework/data/ConfigManager.h"
 #include "framework/economy/GameModel.h"
+#include "liveops/gifts/GboxModel.h"
+#include "liveops/vip/VipModel.h"
 #include "persistence/save/SaveDataModel.h"
 #include "persistence/save/SaveJson.h"
 #include "persistence/server/GameService.h"
@@ -48,10 +50,9 @@ std::string LastInt(const JsonValue& obj, std::string_view key) {
   return "0";
 }
 
-// The reply with the authenticator the client would compute appended (the last "tastws" is the
-// one read); empty when the shape has none or the text is no object.
-std::string Authenticated(const std::string& text, const std::string& ts) {
-  std::string_view t = fuzzsupport::Trimmed(text);
+// The authenticator the client computes for the reply (empty when the shape has none or the
+// text is no object).
+std::string Expected(std::string_view t, const std::string& ts) {
   JsonValue obj;
   std::string error;
   if (!ParseJson(t, obj, error) || !obj.IsObject()) return {};
@@ -72,9 +73,17 @@ std::string Authenticated(const std::string& text, const std::string& ts) {
   } else {
     return {};
   }
+  return ReplyAuthenticator(values);
+}
+
+// The reply with that authenticator appended (the last "tastws" is the one read); empty when
+// there is none.
+std::string Authenticated(const std::string& text, const std::string& tastws) {
+  std::string_view t = fuzzsupport::Trimmed(text);
+  if (tastws.empty() || t.size() < 2) return {};
   std::string out(t.substr(0, t.size() - 1));
-  if (!obj.members.empty()) out += ',';
-  return out + "\"tastws\":\"" + ReplyAuthenticator(values) + "\"}";
+  if (fuzzsupport::Trimmed(out).back() != '{') out += ',';
+  return out + "\"tastws\":\"" + tastws + "\"}";
 }
 
 std::optional<engine::HttpResponse> Answer(const std::string& method, const std::string& url, const std::string&) {
@@ -92,6 +101,18 @@ std::optional<engine::HttpResponse> Answer(const std::string& method, const std:
     r.body = url.find("/" + kShape + ".php") != std::string::npos ? reply : "{}";
   }
   return r;
+}
+
+// What only an authentic reply may change: the name (a rename also costs gems), the
+// advert-free card, the voucher shop and the activities.
+std::string Guarded() {
+  const VipModel& vip = VipModel::Ist();
+  std::string out = ConfigManager::nickname + "|" + std::to_string(vip.on) + "," + std::to_string(vip.day) + "," +
+                    std::to_string(vip.advnum) + "|";
+  for (const auto& vo : vip.vdShopList) out += std::to_string(reinterpret_cast<uintptr_t>(vo.get())) + ",";
+  for (const auto& vo : GboxModel::Ist().activityList)
+    out += std::to_string(reinterpret_cast<uintptr_t>(vo.get())) + ",";
+  return out;
 }
 
 // Starts the shape's operation; returns the "ts" a naming request carries.
@@ -141,6 +162,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::fprintf(stderr, "the mid-game fixture does not load\n");
     std::abort();
   }
+  SaveDataModel::last_sd = midgame;  // what a cloud copy uploads
   engine::Http::SetResponder(&Answer);
   return 0;
 }
@@ -154,10 +176,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // The shapes that change the game start each input from the same game.
   if (Is("reg") || Is("player") || Is("server_config")) savecheck::LoadLeavesModelsOnFailure(midgame);
-  Run(text);
-  // The guarded part: the same reply with the authenticator the request would be answered with.
   const std::string ts = std::to_string(TimerModel::NowTime());
-  std::string sealed = Authenticated(text, ts);
+  const std::string before = Guarded();
+  const std::string tastws = Expected(fuzzsupport::Trimmed(text), ts);
+  Run(text);
+  // A reply without the right authenticator (the fuzzer cannot forge one) changes nothing guarded.
+  if (Guarded() != before && (tastws.empty() || text.find(tastws) == std::string::npos)) {
+    std::fprintf(stderr, "a reply without the right authenticator changed the guarded state\n");
+    std::abort();
+  }
+  // The guarded part: the same reply with the authenticator the request would be answered with.
+  std::string sealed = Authenticated(text, tastws);
   if (!sealed.empty()) Run(sealed);
   return 0;
 }
