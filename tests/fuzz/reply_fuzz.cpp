@@ -33,7 +33,9 @@ const std::string kName = "勇者";
 const std::string kCopyPath = "copies/fuzz.json";
 
 std::string reply;  // the text the shape's request is answered with
-std::string midgame;  // the game in play: loaded at start, and before each input of the shapes that change it
+// The game in play, loaded once: what one input changes stays for the next (a name taken makes
+// the next naming a rename, which costs gems until there are none).
+std::string midgame;
 
 bool Is(const char* shape) { return kShape == shape; }
 
@@ -174,8 +176,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Run(savecheck::Reseal(text));
     return 0;
   }
-  // The shapes that change the game start each input from the same game.
-  if (Is("reg") || Is("player") || Is("server_config")) savecheck::LoadLeavesModelsOnFailure(midgame);
   const std::string ts = std::to_string(TimerModel::NowTime());
   const std::string before = Guarded();
   const std::string tastws = Expected(fuzzsupport::Trimmed(text), ts);
