@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the fuzz targets: a private persistent folder, the shipped data and settings, a
 // quiet log, and the frame loop run until the requests it started have ended.
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,10 +15,16 @@
 
 namespace fuzzsupport {
 
-// One folder per process, so that targets run side by side do not share save files.
+// One folder per process, so that targets run side by side do not share save files; removed
+// when the process exits.
 inline void UsePrivateFolders(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / ("idlerpg-" + name + "-" + std::to_string(::getpid()));
+  static std::filesystem::path dir;
+  dir = std::filesystem::temp_directory_path() / ("idlerpg-fuzz-" + name + "-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  });
   engine::Files::SetPersistentDir(dir.string());
   engine::Files::SetDataDir(IDLERPG_ASSET_DIR);
   engine::Log::SetSink(nullptr);
