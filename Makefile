@@ -2,6 +2,8 @@
 #              page at http://127.0.0.1:8471/ (WEB_PORT=N for another port), opened when a
 #              desktop browser is at hand
 # make test  - install what is missing, build, run every test, then again under ASan+UBSan
+# make fuzz  - build the fuzz targets (clang, ASan+UBSan) and run each for FUZZ_SECONDS
+#              seconds (180 unless set) on a copy of its seed corpus; not part of make test
 # make server - run the game server alone on 127.0.0.1:8470 (SERVER_PORT=N for another port)
 # The builds are quiet: nothing when everything is up to date, a progress line while building,
 # the compiler's messages when a build fails.
@@ -11,6 +13,10 @@ JOBS ?= $(shell n=$$(nproc); m=$$(awk '/MemTotal/ {print int($$2 / 3145728)}' /p
           [ "$$m" -lt 1 ] && m=1; [ "$$m" -lt "$$n" ] && n=$$m; echo $$n)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 180
+FUZZ_TARGETS ?= read_game_fuzz static_data_fuzz template_fuzz settings_fuzz web_action_fuzz server_form_fuzz \
+  $(foreach s,server_info server server_config player player_data reg player_up load_data copy,reply_$(s)_fuzz)
 ARGS ?=
 SERVER_PORT ?= 8470
 WEB_PORT ?= 8471
@@ -18,7 +24,7 @@ SERVER_DATA ?=
 SERVER_URL = http://127.0.0.1:$(SERVER_PORT)
 SERVER_HOSTS = --set timeHost=$(SERVER_URL) --set gameServer.host=$(SERVER_URL) --set store.giftHost=$(SERVER_URL) --set tracking.serviceAddr=$(SERVER_URL)
 
-.PHONY: run server test setup build build-asan clean
+.PHONY: run server test setup build build-asan fuzz clean
 
 setup:
 	@./scripts/setup.sh
@@ -44,5 +50,9 @@ test: build build-asan
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@cd $(ASAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+fuzz: setup
+	@./scripts/build.sh $(FUZZ_BUILD) $(JOBS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DIDLERPG_FUZZ=ON -DIDLERPG_BENCH=OFF -- $(FUZZ_TARGETS)
+	@./scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -50,7 +50,8 @@ constexpr size_t kMaxFailureNotes = 256;
 struct State {
   CURLM* multi = nullptr;
   std::unordered_map<CURL*, std::unique_ptr<Transfer>> live;
-  std::vector<Finished> failed;  // refused before being sent, delivered at the next Poll
+  std::vector<Finished> failed;  // refused before being sent, or answered here: delivered at the next Poll
+  Http::Responder responder;
   std::unordered_map<std::string, FailureNote> failures;  // by method and host/path
 };
 // From its first use the client is polled every frame, as a frame service ranked before the
@@ -184,6 +185,12 @@ void Start(Kind kind, const std::string& url, std::string payload, HttpCallback 
     Fail(what, parts.scheme == "http" ? "plain http refused" : "scheme not allowed", std::move(done));
     return;
   }
+  if (S().responder) {
+    if (std::optional<HttpResponse> r = S().responder(method, url, payload)) {
+      S().failed.push_back({std::move(done), std::move(*r)});
+      return;
+    }
+  }
   CURLM* multi = Multi();
   auto t = std::make_unique<Transfer>();
   t->easy = curl_easy_init();
@@ -294,6 +301,8 @@ void Http::Poll() {
   }
 }
 
+void Http::SetResponder(Responder r) { S().responder = std::move(r); }
+
 size_t Http::Pending() { return S().live.size() + S().failed.size(); }
 
 bool Http::AllowedUrl(const std::string& url) {
@@ -315,6 +324,7 @@ const bool kResetHooked = ResetHooks::Add([] {
   for (auto& [easy, transfer] : s.live) curl_multi_remove_handle(s.multi, easy);
   s.live.clear();
   s.failed.clear();
+  s.responder = nullptr;
 });
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +46,13 @@ class Http {
   static void PostForm(const std::string& url, const HttpFields& fields, HttpCallback done);
   // The text is sent as it stands with "Content-Type: application/json".
   static void PostJson(const std::string& url, const std::string& json, HttpCallback done);
+
+  // Answers requests in the process instead of sending them (fuzzing and tests): while set,
+  // each request the URL check lets through is handed to it (method, URL, body) and its answer
+  // is delivered at the next Poll; nullopt sends the request as usual. Frame thread only.
+  using Responder = std::function<std::optional<HttpResponse>(const std::string& method, const std::string& url,
+                                                              const std::string& body)>;
+  static void SetResponder(Responder r);
 
   // Advances every transfer and runs the callbacks of those that ended.
   static void Poll();

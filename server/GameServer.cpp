@@ -55,8 +55,17 @@ std::string FormDecode(std::string_view s) {
   return out;
 }
 
+std::string Md5Of(const std::vector<std::string>& values, const std::string& salt) {
+  std::string text;
+  for (const auto& v : values) text += v;
+  text += salt;
+  return engine::Digest::Md5Hex(text);
+}
+
+}  // namespace
+
 // The fields of an application/x-www-form-urlencoded body, after those of the query.
-void ParseForm(std::string_view body, httplib::Params& params) {
+void ParseForm(std::string_view body, std::multimap<std::string, std::string>& params) {
   while (!body.empty()) {
     size_t amp = body.find('&');
     std::string_view pair = body.substr(0, amp);
@@ -67,15 +76,6 @@ void ParseForm(std::string_view body, httplib::Params& params) {
                    eq == std::string_view::npos ? std::string() : FormDecode(pair.substr(eq + 1)));
   }
 }
-
-std::string Md5Of(const std::vector<std::string>& values, const std::string& salt) {
-  std::string text;
-  for (const auto& v : values) text += v;
-  text += salt;
-  return engine::Digest::Md5Hex(text);
-}
-
-}  // namespace
 
 struct Endpoint {
   GameServer::Handler handler;
@@ -118,6 +118,20 @@ struct GameServer::Impl {
   size_t oversizeBytes = (2 << 20) + 1;
   uint64_t releases = 0;
   bool stopping = false;
+
+  // The endpoint at the exact path, else the one of the longest prefix (under the lock).
+  Endpoint Find(const std::string& path) const {
+    auto found = endpoints.find(path);
+    if (found != endpoints.end()) return found->second;
+    Endpoint ep;
+    size_t best = 0;
+    for (const auto& [prefix, e] : prefixEndpoints)
+      if (path.compare(0, prefix.size(), prefix) == 0 && prefix.size() >= best) {
+        best = prefix.size();
+        ep = e;
+      }
+    return ep;
+  }
 };
 
 GameServer::GameServer(ServerConfig config) : config_(std::move(config)), impl_(std::make_unique<Impl>()) {
@@ -155,6 +169,28 @@ void GameServer::AddEndpoint(const std::string& path, Handler handler, EndpointR
 void GameServer::AddPrefixEndpoint(const std::string& prefix, Handler handler, EndpointRules rules) {
   std::lock_guard<std::mutex> lk(impl_->mutex);
   impl_->prefixEndpoints[prefix] = Endpoint{std::move(handler), std::move(rules)};
+}
+
+Reply GameServer::Answer(const Request& in) const {
+  Endpoint ep;
+  {
+    std::lock_guard<std::mutex> lk(impl_->mutex);
+    ep = impl_->Find(in.path);
+  }
+  return Dispatch(ep, in, *this);
+}
+
+EndpointRules GameServer::RulesFor(const std::string& path) const {
+  std::lock_guard<std::mutex> lk(impl_->mutex);
+  return impl_->Find(path).rules;
+}
+
+std::vector<std::string> GameServer::Paths() const {
+  std::lock_guard<std::mutex> lk(impl_->mutex);
+  std::vector<std::string> paths;
+  for (const auto& [path, e] : impl_->endpoints) paths.push_back(path);
+  for (const auto& [prefix, e] : impl_->prefixEndpoints) paths.push_back(prefix);
+  return paths;
 }
 
 void GameServer::SetFault(Fault f) {
@@ -239,16 +275,7 @@ bool GameServer::Start(std::string& error) {
       uint64_t seen = im.releases;
       im.wake.wait_for(lk, std::chrono::seconds(60), [&] { return im.stopping || im.releases != seen; });
     }
-    auto found = im.endpoints.find(in.path);
-    Endpoint ep = found == im.endpoints.end() ? Endpoint{} : found->second;
-    if (found == im.endpoints.end()) {
-      size_t best = 0;
-      for (const auto& [prefix, e] : im.prefixEndpoints)
-        if (in.path.compare(0, prefix.size(), prefix) == 0 && prefix.size() >= best) {
-          best = prefix.size();
-          ep = e;
-        }
-    }
+    Endpoint ep = im.Find(in.path);
     std::string previous = im.lastBodies.count(in.path) ? im.lastBodies[in.path] : std::string();
     size_t oversize = im.oversizeBytes;
     lk.unlock();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -117,6 +118,14 @@ class GameServer {
   std::string Signature(const std::vector<std::string>& values) const;
   std::string Authenticator(const std::vector<std::string>& values) const;
 
+  // Answers one request as served, without the faults and the log line (fuzzing and tests):
+  // the endpoint the path reaches, the frame's checks, then the endpoint. The storage must be
+  // open (Start, or storage().Open).
+  Reply Answer(const Request& in) const;
+  // The rules of the endpoint the path reaches, and every endpoint path and prefix.
+  EndpointRules RulesFor(const std::string& path) const;
+  std::vector<std::string> Paths() const;
+
   // The server clock: Unix seconds of the machine plus the offset.
   int64_t Now() const;
   void SetTimeOffset(int64_t seconds) { offset_ = seconds; }
@@ -154,6 +163,9 @@ class GameServer {
   std::atomic<int> inFlight_{0};
   int port_ = 0;
 };
+
+// The fields of an application/x-www-form-urlencoded body ("+" and %XX decoded), added to params.
+void ParseForm(std::string_view body, std::multimap<std::string, std::string>& params);
 
 // The base path of the game-server operations.
 inline constexpr const char* kBase = "/tovakmir";
