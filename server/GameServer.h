@@ -23,6 +23,13 @@ struct ServerConfig {
   std::string replySalt;  // computes "tastws"
   int64_t timeOffset = 0;  // seconds added to the machine clock
   int threads = 8;
+  // Misbehaving at random (off at 0): this share of requests (0 to 1) is answered with a fault
+  // drawn from a generator seeded with chaosSeed, so a run can be repeated; a drawn hang lasts
+  // chaosHangMs, a drawn slow answer up to chaosSlowMs.
+  double chaosRate = 0;
+  uint64_t chaosSeed = 1;
+  int chaosHangMs = 15000;
+  int chaosSlowMs = 3000;
 };
 
 // Ways to misbehave, for the game's tests. Every request is answered this way while it is set.
@@ -123,6 +130,12 @@ class GameServer {
   void SetDelayMs(int ms);
   void SetOversizeBytes(size_t n);
   void ReleaseHanging();
+  // The random misbehaviour of ServerConfig (rate 0 turns it off). A fault set with SetFault
+  // comes first.
+  void SetChaos(double rate, uint64_t seed, int hangMs = 15000, int slowMs = 3000);
+  // How many requests the random misbehaviour answered with each fault.
+  std::map<Fault, int> ChaosCounts() const;
+  static const char* FaultName(Fault f);
   // Sees every request before it is answered (on the server's threads).
   void SetObserver(std::function<void(const Request&)> observer);
   int RequestCount() const { return requests_; }

@@ -39,6 +39,22 @@ bool ConfigFromSettings(ServerConfig& config, std::string& error) {
     return false;
   }
   config.timeOffset = offset;
+  double rate = Settings::Number("server.chaos.rate", 0);
+  if (!(rate >= 0 && rate <= 1)) {
+    error = "server.chaos.rate must be from 0 to 1";
+    return false;
+  }
+  config.chaosRate = rate;
+  int64_t seed = Settings::Int("server.chaos.seed", 1);
+  int64_t hangMs = Settings::Int("server.chaos.hangMs", config.chaosHangMs);
+  int64_t slowMs = Settings::Int("server.chaos.slowMs", config.chaosSlowMs);
+  if (seed < 0 || hangMs < 0 || hangMs > 600000 || slowMs < 1 || slowMs > 600000) {
+    error = "server.chaos.seed must be at least 0, hangMs and slowMs at most 600000";
+    return false;
+  }
+  config.chaosSeed = static_cast<uint64_t>(seed);
+  config.chaosHangMs = static_cast<int>(hangMs);
+  config.chaosSlowMs = static_cast<int>(slowMs);
   return true;
 }
 

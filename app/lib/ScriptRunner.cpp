@@ -338,6 +338,16 @@ bool ScriptRunner::RunLine(const std::string& raw, std::ostream& out, std::strin
   size_t sp = line.find_first_of(" \t");
   std::string cmd = line.substr(0, sp);
   std::string arg = sp == std::string::npos ? "" : Trim(line.substr(sp));
+  if (cmd == "try") {
+    // A step whose failure does not fail the script: play that takes what the game offers.
+    if (arg.empty() || arg.rfind("try", 0) == 0) {
+      error = "try: expected one step";
+      return false;
+    }
+    std::string ignored;
+    if (!RunLine(arg, out, ignored)) ++triesFailed_;
+    return !engine::StopSignals::Pending();
+  }
   auto number = [&](double& v) {
     try {
       size_t used = 0;
