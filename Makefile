@@ -3,6 +3,8 @@
 #              desktop browser is at hand
 # make test  - install what is missing, build, run every test, then again under ASan+UBSan
 # make server - run the game server alone on 127.0.0.1:8470 (SERVER_PORT=N for another port)
+# make soak  - simulated play under ASan+UBSan against a misbehaving game server (HOURS=N of
+#              play, 1 by default; HOURS=24 is the full run), then the save loaded
 # The builds are quiet: nothing when everything is up to date, a progress line while building,
 # the compiler's messages when a build fails.
 # One job per core, but no more than one per 3 GB of memory: the sanitizer build links many large
@@ -14,11 +16,12 @@ ASAN_BUILD ?= build-asan
 ARGS ?=
 SERVER_PORT ?= 8470
 WEB_PORT ?= 8471
+HOURS ?= 1
 SERVER_DATA ?=
 SERVER_URL = http://127.0.0.1:$(SERVER_PORT)
 SERVER_HOSTS = --set timeHost=$(SERVER_URL) --set gameServer.host=$(SERVER_URL) --set tracking.serviceAddr=$(SERVER_URL)
 
-.PHONY: run server test setup build build-asan clean
+.PHONY: run server test soak setup build build-asan clean
 
 setup:
 	@./scripts/setup.sh
@@ -43,6 +46,9 @@ server: setup
 test: build build-asan
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@cd $(ASAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+soak: setup
+	@./scripts/soak.sh $(ASAN_BUILD) $(JOBS) $(HOURS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

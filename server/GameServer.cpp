@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
@@ -121,15 +122,16 @@ struct GameServer::Impl {
   size_t oversizeBytes = (2 << 20) + 1;
   uint64_t releases = 0;
   bool stopping = false;
+  int listenSocket = -1;
   double chaosRate = 0;
-  int chaosHangMs = 0, chaosSlowMs = 1;
+  int chaosHangMs = 0, chaosSlowMs = 1, chaosAfter = 0;
   std::mt19937_64 chaosRng;
   std::map<Fault, int> chaosCounts;
 };
 
 GameServer::GameServer(ServerConfig config) : config_(std::move(config)), impl_(std::make_unique<Impl>()) {
   offset_ = config_.timeOffset;
-  SetChaos(config_.chaosRate, config_.chaosSeed, config_.chaosHangMs, config_.chaosSlowMs);
+  SetChaos(config_.chaosRate, config_.chaosSeed, config_.chaosHangMs, config_.chaosSlowMs, config_.chaosAfter);
   AddProtocolEndpoints();
   AddCloudEndpoints();
   AddPlayerEndpoints();
@@ -185,8 +187,9 @@ void GameServer::ReleaseHanging() {
   impl_->wake.notify_all();
 }
 
-void GameServer::SetChaos(double rate, uint64_t seed, int hangMs, int slowMs) {
+void GameServer::SetChaos(double rate, uint64_t seed, int hangMs, int slowMs, int after) {
   std::lock_guard<std::mutex> lk(impl_->mutex);
+  impl_->chaosAfter = std::max(0, after);
   impl_->chaosHangMs = std::max(0, hangMs);
   impl_->chaosSlowMs = std::max(1, slowMs);
   impl_->chaosRate = rate > 0 && rate <= 1 ? rate : rate > 1 ? 1.0 : 0.0;
@@ -245,6 +248,10 @@ bool GameServer::Start(std::string& error) {
   // One request per connection: the game sends a few a minute, and stopping never waits for an
   // idle connection.
   i.http.set_keep_alive_max_count(1);
+  i.http.set_socket_options([&i](socket_t sock) {
+    httplib::default_socket_options(sock);
+    i.listenSocket = sock;
+  });
 
   auto serve = [this](const httplib::Request& req, httplib::Response& res) {
     Impl& im = *impl_;
@@ -266,7 +273,8 @@ bool GameServer::Start(std::string& error) {
     }
     Fault f = im.fault;
     int slowMs = im.delayMs, hangMs = 60000;
-    const bool chaos = f == Fault::None && im.chaosRate > 0 &&
+    const bool spared = im.chaosAfter > 0 && im.chaosAfter-- > 0;
+    const bool chaos = f == Fault::None && im.chaosRate > 0 && !spared &&
                        std::uniform_real_distribution<double>(0, 1)(im.chaosRng) < im.chaosRate;
     if (chaos) {
       static constexpr Fault kDrawn[] = {Fault::Slow,  Fault::Hang,   Fault::Reset,    Fault::Garbage,
@@ -391,6 +399,9 @@ bool GameServer::Start(std::string& error) {
     storage_.Close();
     return false;
   }
+  // The library listens with a backlog of 5: clients arriving together beyond it would wait a
+  // second or more for their connection request to be sent again.
+  if (i.listenSocket >= 0) ::listen(i.listenSocket, SOMAXCONN);
   i.thread = std::thread([&i] { i.http.listen_after_bind(); });
   while (!i.http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return true;

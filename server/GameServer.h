@@ -25,9 +25,11 @@ struct ServerConfig {
   int threads = 8;
   // Misbehaving at random (off at 0): this share of requests (0 to 1) is answered with a fault
   // drawn from a generator seeded with chaosSeed, so a run can be repeated; a drawn hang lasts
-  // chaosHangMs, a drawn slow answer up to chaosSlowMs.
+  // chaosHangMs, a drawn slow answer up to chaosSlowMs. The first chaosAfter requests are
+  // answered as usual (a game's login, say).
   double chaosRate = 0;
   uint64_t chaosSeed = 1;
+  int chaosAfter = 0;
   int chaosHangMs = 15000;
   int chaosSlowMs = 3000;
 };
@@ -132,7 +134,7 @@ class GameServer {
   void ReleaseHanging();
   // The random misbehaviour of ServerConfig (rate 0 turns it off). A fault set with SetFault
   // comes first.
-  void SetChaos(double rate, uint64_t seed, int hangMs = 15000, int slowMs = 3000);
+  void SetChaos(double rate, uint64_t seed, int hangMs = 15000, int slowMs = 3000, int after = 0);
   // How many requests the random misbehaviour answered with each fault.
   std::map<Fault, int> ChaosCounts() const;
   static const char* FaultName(Fault f);

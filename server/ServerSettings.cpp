@@ -48,13 +48,15 @@ bool ConfigFromSettings(ServerConfig& config, std::string& error) {
   int64_t seed = Settings::Int("server.chaos.seed", 1);
   int64_t hangMs = Settings::Int("server.chaos.hangMs", config.chaosHangMs);
   int64_t slowMs = Settings::Int("server.chaos.slowMs", config.chaosSlowMs);
-  if (seed < 0 || hangMs < 0 || hangMs > 600000 || slowMs < 1 || slowMs > 600000) {
-    error = "server.chaos.seed must be at least 0, hangMs and slowMs at most 600000";
+  int64_t after = Settings::Int("server.chaos.after", 0);
+  if (seed < 0 || hangMs < 0 || hangMs > 600000 || slowMs < 1 || slowMs > 600000 || after < 0 || after > 1000000000) {
+    error = "server.chaos.seed and after must be at least 0, hangMs and slowMs at most 600000";
     return false;
   }
   config.chaosSeed = static_cast<uint64_t>(seed);
   config.chaosHangMs = static_cast<int>(hangMs);
   config.chaosSlowMs = static_cast<int>(slowMs);
+  config.chaosAfter = static_cast<int>(after);
   return true;
 }
 

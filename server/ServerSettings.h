@@ -10,7 +10,7 @@ namespace gameserver {
 // and "gameServer.replySalt" (16 letters and digits each), "server.port" (default 8470) and
 // "server.timeOffset" (seconds, default 0; read by the server only), the random misbehaviour
 // "server.chaos.rate" (0 to 1, default 0: off), "server.chaos.seed" (default 1),
-// "server.chaos.hangMs" and "server.chaos.slowMs". False with the reason
+// "server.chaos.hangMs", "server.chaos.slowMs" and "server.chaos.after". False with the reason
 // (never a value) when one is missing or malformed.
 bool ConfigFromSettings(ServerConfig& config, std::string& error);
 

@@ -9,6 +9,7 @@
 
 #include "engine/Application.h"
 #include "engine/Files.h"
+#include "engine/Log.h"
 #include "engine/Pointer.h"
 #include "engine/Scene.h"
 #include "engine/StopSignals.h"
@@ -344,8 +345,11 @@ bool ScriptRunner::RunLine(const std::string& raw, std::ostream& out, std::strin
       error = "try: expected one step";
       return false;
     }
-    std::string ignored;
-    if (!RunLine(arg, out, ignored)) ++triesFailed_;
+    std::string why;
+    if (!RunLine(arg, out, why)) {
+      ++triesFailed_;
+      engine::Log::Info("try " + arg + ": " + why.substr(0, why.find('\n')));
+    }
     return !engine::StopSignals::Pending();
   }
   auto number = [&](double& v) {

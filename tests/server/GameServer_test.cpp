@@ -1,6 +1,11 @@
 #include "server/GameServer.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -172,6 +177,38 @@ TEST_F(ServerTest, ItsLogNamesMethodPathAndStatusOnly) {
   EXPECT_EQ(lines[1], "GET /logstores/vexlog/track 200");
 }
 
+// Many clients connecting at once are all taken at once: none waits for its connection request
+// to be sent again (a second or more later) because the queue of connections not yet accepted
+// was full.
+TEST_F(ServerTest, ABurstOfConnectionsIsAcceptedWithoutRetries) {
+  constexpr int kBurst = 300;
+  std::vector<int> fds;
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(server.server().port()));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kBurst; ++i) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    ASSERT_GE(fd, 0);
+    ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    fds.push_back(fd);
+  }
+  int connected = 0;
+  while (connected < kBurst && std::chrono::steady_clock::now() - start < std::chrono::milliseconds(800)) {
+    connected = 0;
+    for (int fd : fds) {
+      pollfd p{fd, POLLOUT, 0};
+      int err = 0;
+      socklen_t len = sizeof err;
+      if (::poll(&p, 1, 0) == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0) ++connected;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  for (int fd : fds) ::close(fd);
+  EXPECT_EQ(connected, kBurst);
+}
+
 TEST_F(ServerTest, FaultModesAsTheGamesTransportSeesThem) {
   engine::Settings::Set("http.timeoutMs", 400);
   engine::Settings::Set("http.maxReplyBytes", 32 * 1024);
@@ -257,6 +294,11 @@ TEST_F(ServerTest, RandomMisbehaviourDrawsEveryFaultRepeatablyFromItsSeed) {
   EXPECT_EQ(server.server().ChaosCounts(), counts);
 
   EXPECT_EQ(run(42, 0).find_first_not_of('j'), std::string::npos) << "rate 0 turns it off";
+  server.server().SetChaos(1, 42, 50, 20, 3);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(Post(kCheck, withAid).ok()) << "the first requests are spared";
+  EXPECT_EQ(server.server().ChaosCounts().size(), 0u);
+  Post(kCheck, withAid);
+  EXPECT_EQ(server.server().ChaosCounts().size(), 1u);
   auto lines = server.LogLines();
   EXPECT_NE(std::find_if(lines.begin(), lines.end(),
                          [](const std::string& l) { return l.find(" chaos hang") != std::string::npos; }),
