@@ -5,6 +5,8 @@
 # make fuzz  - build the fuzz targets (clang, ASan+UBSan) and run each for FUZZ_SECONDS
 #              seconds (180 unless set) on a copy of its seed corpus; not part of make test
 # make server - run the game server alone on 127.0.0.1:8470 (SERVER_PORT=N for another port)
+# make soak  - simulated play under ASan+UBSan against a misbehaving game server (HOURS=N of
+#              play, 1 by default; HOURS=24 is the full run), then the save loaded
 # The builds are quiet: nothing when everything is up to date, a progress line while building,
 # the compiler's messages when a build fails.
 # One job per core, but no more than one per 3 GB of memory: the sanitizer build links many large
@@ -20,11 +22,12 @@ FUZZ_TARGETS ?= read_game_fuzz static_data_fuzz template_fuzz settings_fuzz web_
 ARGS ?=
 SERVER_PORT ?= 8470
 WEB_PORT ?= 8471
+HOURS ?= 1
 SERVER_DATA ?=
 SERVER_URL = http://127.0.0.1:$(SERVER_PORT)
 SERVER_HOSTS = --set timeHost=$(SERVER_URL) --set gameServer.host=$(SERVER_URL) --set store.giftHost=$(SERVER_URL) --set tracking.serviceAddr=$(SERVER_URL)
 
-.PHONY: run server test setup build build-asan fuzz clean
+.PHONY: run server test soak setup build build-asan fuzz clean
 
 setup:
 	@./scripts/setup.sh
@@ -53,6 +56,9 @@ test: build build-asan
 fuzz: setup
 	@./scripts/build.sh $(FUZZ_BUILD) $(JOBS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DIDLERPG_FUZZ=ON -DIDLERPG_BENCH=OFF -- $(FUZZ_TARGETS)
 	@./scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+soak: setup
+	@./scripts/soak.sh $(ASAN_BUILD) $(JOBS) $(HOURS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

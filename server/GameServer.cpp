@@ -2,12 +2,16 @@
 
 #include <httplib.h>
 #include <signal.h>
+#include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <mutex>
+#include <random>
 #include <string_view>
 #include <thread>
 
@@ -118,6 +122,11 @@ struct GameServer::Impl {
   size_t oversizeBytes = (2 << 20) + 1;
   uint64_t releases = 0;
   bool stopping = false;
+  int listenSocket = -1;
+  double chaosRate = 0;
+  int chaosHangMs = 0, chaosSlowMs = 1, chaosAfter = 0;
+  std::mt19937_64 chaosRng;
+  std::map<Fault, int> chaosCounts;
 
   // The endpoint at the exact path, else the one of the longest prefix (under the lock).
   Endpoint Find(const std::string& path) const {
@@ -136,6 +145,7 @@ struct GameServer::Impl {
 
 GameServer::GameServer(ServerConfig config) : config_(std::move(config)), impl_(std::make_unique<Impl>()) {
   offset_ = config_.timeOffset;
+  SetChaos(config_.chaosRate, config_.chaosSeed, config_.chaosHangMs, config_.chaosSlowMs, config_.chaosAfter);
   AddProtocolEndpoints();
   AddCloudEndpoints();
   AddPlayerEndpoints();
@@ -216,6 +226,36 @@ void GameServer::ReleaseHanging() {
   impl_->wake.notify_all();
 }
 
+void GameServer::SetChaos(double rate, uint64_t seed, int hangMs, int slowMs, int after) {
+  std::lock_guard<std::mutex> lk(impl_->mutex);
+  impl_->chaosAfter = std::max(0, after);
+  impl_->chaosHangMs = std::max(0, hangMs);
+  impl_->chaosSlowMs = std::max(1, slowMs);
+  impl_->chaosRate = rate > 0 && rate <= 1 ? rate : rate > 1 ? 1.0 : 0.0;
+  impl_->chaosRng.seed(seed);
+  impl_->chaosCounts.clear();
+}
+
+std::map<Fault, int> GameServer::ChaosCounts() const {
+  std::lock_guard<std::mutex> lk(impl_->mutex);
+  return impl_->chaosCounts;
+}
+
+const char* GameServer::FaultName(Fault f) {
+  switch (f) {
+    case Fault::None: return "none";
+    case Fault::Slow: return "slow";
+    case Fault::Hang: return "hang";
+    case Fault::Reset: return "reset";
+    case Fault::Garbage: return "garbage";
+    case Fault::Error: return "error";
+    case Fault::WrongAuthenticator: return "wrong-authenticator";
+    case Fault::Replay: return "replay";
+    case Fault::Oversize: return "oversize";
+  }
+  return "?";
+}
+
 void GameServer::SetObserver(std::function<void(const Request&)> observer) {
   std::lock_guard<std::mutex> lk(impl_->mutex);
   impl_->observer = std::move(observer);
@@ -249,6 +289,10 @@ bool GameServer::Start(std::string& error) {
   // One request per connection: the game sends a few a minute, and stopping never waits for an
   // idle connection.
   i.http.set_keep_alive_max_count(1);
+  i.http.set_socket_options([&i](socket_t sock) {
+    httplib::default_socket_options(sock);
+    i.listenSocket = sock;
+  });
 
   auto serve = [this](const httplib::Request& req, httplib::Response& res) {
     Impl& im = *impl_;
@@ -269,11 +313,23 @@ bool GameServer::Start(std::string& error) {
       lk.lock();
     }
     Fault f = im.fault;
+    int slowMs = im.delayMs, hangMs = 60000;
+    const bool spared = im.chaosAfter > 0 && im.chaosAfter-- > 0;
+    const bool chaos = f == Fault::None && im.chaosRate > 0 && !spared &&
+                       std::uniform_real_distribution<double>(0, 1)(im.chaosRng) < im.chaosRate;
+    if (chaos) {
+      static constexpr Fault kDrawn[] = {Fault::Slow,  Fault::Hang,   Fault::Reset,    Fault::Garbage,
+                                         Fault::Error, Fault::Replay, Fault::Oversize, Fault::WrongAuthenticator};
+      f = kDrawn[std::uniform_int_distribution<size_t>(0, std::size(kDrawn) - 1)(im.chaosRng)];
+      slowMs = std::uniform_int_distribution<int>(1, im.chaosSlowMs)(im.chaosRng);
+      hangMs = im.chaosHangMs;
+      ++im.chaosCounts[f];
+    }
     if (f == Fault::Slow) {
-      im.wake.wait_for(lk, std::chrono::milliseconds(im.delayMs), [&] { return im.stopping; });
+      im.wake.wait_for(lk, std::chrono::milliseconds(slowMs), [&] { return im.stopping; });
     } else if (f == Fault::Hang) {
       uint64_t seen = im.releases;
-      im.wake.wait_for(lk, std::chrono::seconds(60), [&] { return im.stopping || im.releases != seen; });
+      im.wake.wait_for(lk, std::chrono::milliseconds(hangMs), [&] { return im.stopping || im.releases != seen; });
     }
     Endpoint ep = im.Find(in.path);
     std::string previous = im.lastBodies.count(in.path) ? im.lastBodies[in.path] : std::string();
@@ -339,7 +395,8 @@ bool GameServer::Start(std::string& error) {
       res.set_content(body, type);
     }
     --inFlight_;
-    LogLine(in.method + " " + in.path + " " + std::to_string(out.status));
+    LogLine(in.method + " " + in.path + " " + std::to_string(out.status) +
+            (chaos ? std::string(" chaos ") + FaultName(f) : ""));
   };
   i.http.Get(".*", serve);
   // Form bodies are read and parsed here rather than by the library, whose own parsing refuses
@@ -374,6 +431,9 @@ bool GameServer::Start(std::string& error) {
     storage_.Close();
     return false;
   }
+  // The library listens with a backlog of 5: clients arriving together beyond it would wait a
+  // second or more for their connection request to be sent again.
+  if (i.listenSocket >= 0) ::listen(i.listenSocket, SOMAXCONN);
   i.thread = std::thread([&i] { i.http.listen_after_bind(); });
   while (!i.http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return true;

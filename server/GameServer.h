@@ -26,6 +26,15 @@ struct ServerConfig {
   std::string pkCode;  // the snapshot code the game accepts from the server; empty: none
   int threads = 8;
   std::string storeClientId;  // the game's client id at the store; the gift-code stand-in is off without it
+  // Misbehaving at random (off at 0): this share of requests (0 to 1) is answered with a fault
+  // drawn from a generator seeded with chaosSeed, so a run can be repeated; a drawn hang lasts
+  // chaosHangMs, a drawn slow answer up to chaosSlowMs. The first chaosAfter requests are
+  // answered as usual (a game's login, say).
+  double chaosRate = 0;
+  uint64_t chaosSeed = 1;
+  int chaosAfter = 0;
+  int chaosHangMs = 15000;
+  int chaosSlowMs = 3000;
 };
 
 // Ways to misbehave, for the game's tests. Every request is answered this way while it is set.
@@ -134,6 +143,12 @@ class GameServer {
   void SetDelayMs(int ms);
   void SetOversizeBytes(size_t n);
   void ReleaseHanging();
+  // The random misbehaviour of ServerConfig (rate 0 turns it off). A fault set with SetFault
+  // comes first.
+  void SetChaos(double rate, uint64_t seed, int hangMs = 15000, int slowMs = 3000, int after = 0);
+  // How many requests the random misbehaviour answered with each fault.
+  std::map<Fault, int> ChaosCounts() const;
+  static const char* FaultName(Fault f);
   // Sees every request before it is answered (on the server's threads).
   void SetObserver(std::function<void(const Request&)> observer);
   int RequestCount() const { return requests_; }

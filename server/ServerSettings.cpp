@@ -46,6 +46,24 @@ bool ConfigFromSettings(ServerConfig& config, std::string& error) {
   // Optional: without it stope snapshots go back as uploaded, without their server.
   std::string pk = Settings::String("save.pkCode");
   config.pkCode = IsAlnum(pk, 16) ? pk : std::string();
+  double rate = Settings::Number("server.chaos.rate", 0);
+  if (!(rate >= 0 && rate <= 1)) {
+    error = "server.chaos.rate must be from 0 to 1";
+    return false;
+  }
+  config.chaosRate = rate;
+  int64_t seed = Settings::Int("server.chaos.seed", 1);
+  int64_t hangMs = Settings::Int("server.chaos.hangMs", config.chaosHangMs);
+  int64_t slowMs = Settings::Int("server.chaos.slowMs", config.chaosSlowMs);
+  int64_t after = Settings::Int("server.chaos.after", 0);
+  if (seed < 0 || hangMs < 0 || hangMs > 600000 || slowMs < 1 || slowMs > 600000 || after < 0 || after > 1000000000) {
+    error = "server.chaos.seed and after must be at least 0, hangMs and slowMs at most 600000";
+    return false;
+  }
+  config.chaosSeed = static_cast<uint64_t>(seed);
+  config.chaosHangMs = static_cast<int>(hangMs);
+  config.chaosSlowMs = static_cast<int>(slowMs);
+  config.chaosAfter = static_cast<int>(after);
   return true;
 }
 

@@ -173,6 +173,8 @@ int RunHeadless(const AppOptions& opts) {
     runner.SetBaseDir(std::filesystem::path(opts.script).parent_path().string());
     code = runner.Run(in, std::cout, std::cerr, opts.script);
   }
+  engine::Log::Info("script: ended after " + std::to_string(static_cast<int64_t>(engine::Time::time())) +
+                    " s of game time; " + std::to_string(runner.triesFailed()) + " try steps failed");
   if (int sig = engine::StopSignals::Pending()) {
     engine::Log::Info(std::string("stopped by ") + engine::StopSignals::Name(sig) + "; saving");
     SaveOnClose();

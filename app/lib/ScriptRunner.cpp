@@ -9,6 +9,7 @@
 
 #include "engine/Application.h"
 #include "engine/Files.h"
+#include "engine/Log.h"
 #include "engine/Pointer.h"
 #include "engine/Scene.h"
 #include "engine/StopSignals.h"
@@ -339,6 +340,19 @@ bool ScriptRunner::RunLine(const std::string& raw, std::ostream& out, std::strin
   size_t sp = line.find_first_of(" \t");
   std::string cmd = line.substr(0, sp);
   std::string arg = sp == std::string::npos ? "" : Trim(line.substr(sp));
+  if (cmd == "try") {
+    // A step whose failure does not fail the script: play that takes what the game offers.
+    if (arg.empty() || arg.rfind("try", 0) == 0) {
+      error = "try: expected one step";
+      return false;
+    }
+    std::string why;
+    if (!RunLine(arg, out, why)) {
+      ++triesFailed_;
+      engine::Log::Info("try " + arg + ": " + why.substr(0, why.find('\n')));
+    }
+    return !engine::StopSignals::Pending();
+  }
   auto number = [&](double& v) {
     try {
       size_t used = 0;

@@ -28,6 +28,7 @@
 //                 chosen server's save, so "进入游戏" loads it (refused when the folder
 //                 already holds a save of that server)
 //   pause, resume the application goes to the background and comes back
+//   try STEP      run STEP; its failure does not fail the script (counted in triesFailed)
 //
 // FILE is relative to the script's folder (see SetBaseDir).
 //
@@ -68,6 +69,8 @@ class ScriptRunner {
 
   // The controls the terminal numbered on the screen it shows, number 1 first.
   void SetNumbered(std::vector<engine::NodeRef> controls) { numbered_ = std::move(controls); }
+  // How many `try` steps failed so far.
+  int triesFailed() const { return triesFailed_; }
   // The label of the control the last press reached ("" when none).
   const std::string& lastPressed() const { return lastPressed_; }
 
@@ -87,6 +90,7 @@ class ScriptRunner {
   Progress progress_;
   std::vector<engine::NodeRef> numbered_;
   std::string lastPressed_;
+  int triesFailed_ = 0;
   std::string baseDir_;
   bool SaveFixture(const std::string& file, std::string& error);
   bool LoadFixture(const std::string& file, std::string& error);

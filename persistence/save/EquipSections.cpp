@@ -50,7 +50,7 @@ EquipRecord saverecord::ReadEquipRecord(const JsonValue& v) {
 
 namespace {
 std::vector<EquipRecord> ReadEquipRecords(const JsonValue& v) {
-  return ReadList(v, "equipment list", saverecord::ReadEquipRecord);
+  return ReadList(v, "equipment list", saverecord::ReadEquipRecord, saverecord::kMaxBagItems);
 }
 
 EquipVoList MakeItems(const std::vector<EquipRecord>& records) {

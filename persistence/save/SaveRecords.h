@@ -28,7 +28,11 @@ void WriteList(JsonWriter& w, const List& list) {
 }
 
 // The longest lists play makes, with room to spare; a save with a longer one is damaged.
-inline constexpr size_t kMaxRecords = 2000;  // the items of the bag (120 and what overflows it), goods stacks
+inline constexpr size_t kMaxRecords = 2000;  // goods stacks, offline rewards, tasks
+// The equipment bag: claims of the loot bag take it past its 120 places without a bound (a day
+// of claiming without dismantling leaves about 5000 items); this many stay within the size of a
+// save file that is read.
+inline constexpr size_t kMaxBagItems = 200000;
 inline constexpr size_t kMaxLootEntries = 800;  // the loot bag: ten times its 80 places
 inline constexpr size_t kMaxSmallList = 100;  // skills, forge slots, extra attributes of one item
 

@@ -81,6 +81,17 @@ TEST_F(RunnerTest, ClickByExactAndWildcardPath) {
   EXPECT_EQ(runner.lastPressed(), "msgLayer/Sample/buttons/ok");
 }
 
+TEST_F(RunnerTest, ATryStepRunsItsStepAndAFailureOnlyCounts) {
+  EXPECT_EQ(Run("try click */ok\ntry click */hidden\ntry expect 没有的字\ntry frames x\nclick */ok\n"), 0) << err.str();
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(runner.triesFailed(), 3);
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(Run("try\n"), 1);
+  EXPECT_EQ(Run("try try click */ok\n"), 1);
+  EXPECT_TRUE(Err("t:1: try: expected one step")) << err.str();
+  EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(RunnerTest, RefusesWhatAPlayerCouldNotPressAndSaysWhy) {
   auto* ok = window->Find("buttons/ok")->GetComponent<engine::Button>();
   struct Case {

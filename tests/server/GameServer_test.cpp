@@ -1,7 +1,13 @@
 #include "server/GameServer.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -171,6 +177,38 @@ TEST_F(ServerTest, ItsLogNamesMethodPathAndStatusOnly) {
   EXPECT_EQ(lines[1], "GET /logstores/vexlog/track 200");
 }
 
+// Many clients connecting at once are all taken at once: none waits for its connection request
+// to be sent again (a second or more later) because the queue of connections not yet accepted
+// was full.
+TEST_F(ServerTest, ABurstOfConnectionsIsAcceptedWithoutRetries) {
+  constexpr int kBurst = 300;
+  std::vector<int> fds;
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(server.server().port()));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kBurst; ++i) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    ASSERT_GE(fd, 0);
+    ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    fds.push_back(fd);
+  }
+  int connected = 0;
+  while (connected < kBurst && std::chrono::steady_clock::now() - start < std::chrono::milliseconds(800)) {
+    connected = 0;
+    for (int fd : fds) {
+      pollfd p{fd, POLLOUT, 0};
+      int err = 0;
+      socklen_t len = sizeof err;
+      if (::poll(&p, 1, 0) == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0) ++connected;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  for (int fd : fds) ::close(fd);
+  EXPECT_EQ(connected, kBurst);
+}
+
 TEST_F(ServerTest, FaultModesAsTheGamesTransportSeesThem) {
   engine::Settings::Set("http.timeoutMs", 400);
   engine::Settings::Set("http.maxReplyBytes", 32 * 1024);
@@ -226,6 +264,48 @@ TEST_F(ServerTest, WrongAuthenticatorChangesOneCharacterAndReplayRepeatsTheLastR
   EXPECT_NE(Post(kInfo, withAid).body, first);
 }
 
+// The random misbehaviour: every fault kind turns up, the counts add up to the requests, the
+// server keeps serving between faults, and the same seed draws the same faults in the same order.
+TEST_F(ServerTest, RandomMisbehaviourDrawsEveryFaultRepeatablyFromItsSeed) {
+  engine::Settings::Set("http.timeoutMs", 300);
+  auto run = [&](uint64_t seed, double rate = 0.5) {
+    server.server().SetChaos(rate, seed, 50, 20);
+    std::string outcomes;
+    for (int i = 0; i < 120; ++i) {
+      auto r = Post(kCheck, withAid);
+      bool json = r.ok() && ordered_json::parse(r.body, nullptr, false).is_object();
+      outcomes += !r.transportOk ? 'x' : r.status != 200 ? 'e' : json ? 'j' : 'g';
+    }
+    return outcomes;
+  };
+  ASSERT_TRUE(Post(kCheck, withAid).ok());  // a reply for the replay fault to repeat
+  std::string first = run(42);
+  auto counts = server.server().ChaosCounts();
+  int faults = 0;
+  for (auto [f, n] : counts) faults += n;
+  EXPECT_EQ(counts.size(), 8u) << "every kind of fault is drawn";
+  EXPECT_GT(faults, 30);
+  EXPECT_LT(faults, 90);
+  EXPECT_NE(first.find('j'), std::string::npos);
+  EXPECT_NE(first.find('x'), std::string::npos);
+  EXPECT_NE(first.find('g'), std::string::npos);
+  EXPECT_NE(first.find('e'), std::string::npos);
+  EXPECT_EQ(run(42), first);
+  EXPECT_EQ(server.server().ChaosCounts(), counts);
+
+  EXPECT_EQ(run(42, 0).find_first_not_of('j'), std::string::npos) << "rate 0 turns it off";
+  server.server().SetChaos(1, 42, 50, 20, 3);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(Post(kCheck, withAid).ok()) << "the first requests are spared";
+  EXPECT_EQ(server.server().ChaosCounts().size(), 0u);
+  Post(kCheck, withAid);
+  EXPECT_EQ(server.server().ChaosCounts().size(), 1u);
+  auto lines = server.LogLines();
+  EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                         [](const std::string& l) { return l.find(" chaos hang") != std::string::npos; }),
+            lines.end())
+      << "the log names a drawn fault";
+}
+
 TEST(ServerStorageTest, SchemaIsCreatedOnceAndDataSurvivesReopening) {
   testsupport::TempDir dir;
   std::string file = dir.str() + "/server.sqlite3", error;
@@ -257,6 +337,26 @@ TEST(ServerSettingsTest, TheShippedSettingsConfigureTheServerAndBadValuesAreName
   EXPECT_EQ(c.requestSalt, engine::Settings::String("gameServer.requestSalt"));
   EXPECT_EQ(c.port, 8470);
   EXPECT_EQ(c.timeOffset, 0);
+  EXPECT_EQ(c.chaosRate, 0) << "the random misbehaviour is off unless set";
+
+  engine::Settings::Set("server.chaos.rate", 0.25);
+  engine::Settings::Set("server.chaos.seed", 7);
+  engine::Settings::Set("server.chaos.hangMs", 900);
+  ASSERT_TRUE(gameserver::ConfigFromSettings(c, error)) << error;
+  EXPECT_EQ(c.chaosRate, 0.25);
+  EXPECT_EQ(c.chaosSeed, 7u);
+  EXPECT_EQ(c.chaosHangMs, 900);
+  for (auto [key, bad] : std::vector<std::pair<std::string, double>>{{"server.chaos.rate", 1.5},
+                                                                     {"server.chaos.rate", -0.1},
+                                                                     {"server.chaos.seed", -1},
+                                                                     {"server.chaos.hangMs", 1e9},
+                                                                     {"server.chaos.slowMs", 0}}) {
+    gameserver::ServerConfig fresh;
+    engine::Settings::LoadDefaults();
+    engine::Settings::Set(key, bad);
+    EXPECT_FALSE(gameserver::ConfigFromSettings(fresh, error)) << key << "=" << bad;
+  }
+  engine::Settings::LoadDefaults();
 
   engine::Settings::Set("gameServer.replySalt", "short-Secret");
   EXPECT_FALSE(gameserver::ConfigFromSettings(c, error));

@@ -36,6 +36,17 @@ TEST_F(RecordReadTest, FiftyItemsAfterTheCounterLeaveItFiftyAboveIt) {
   EXPECT_EQ(Items().back()->id, 349);
 }
 
+// Claiming the loot bag fills the equipment bag past its 120 places without a bound: a day of
+// play that claims and never dismantles leaves thousands of items, and its save must load.
+TEST_F(RecordReadTest, ABagThatClaimsOverflowedByThousandsLoads) {
+  std::string items;
+  for (int i = 0; i < 6000; ++i)
+    items += (i ? "," : "") + std::string(R"({"id":)") + std::to_string(300 + i) +
+             R"(,"tid":160001,"c":3,"s":0,"p":1,"l":0,"el":null})";
+  ASSERT_TRUE(SaveDataModel::ReadGame(Placeholder(R"(,"equip":[)" + items + "]")));
+  EXPECT_EQ(EquipModel::Ist().BagNum(), 6000);
+}
+
 TEST_F(RecordReadTest, AMissingEquipmentKeyOrAValueOutOfItsWidthFailsTheWholeLoad) {
   ExpectEachRejected({
       R"("equip":[{"id":1,"tid":110001,"c":1,"s":0,"p":1,"l":0}])",
