@@ -21,6 +21,7 @@
 #include "persistence/save/SaveJson.h"
 #include "persistence/server/GameService.h"
 #include "server/Codes.h"
+#include "tests/support/ServerClientTest.h"
 #include "tests/support/TestGameServer.h"
 #include "tests/support/TestSupport.h"
 
@@ -34,28 +35,11 @@ const std::string kSpend = "/tovakmir/credit/credit_new.php";
 const std::string kTeam = "/tovakmir/social/team_reward_new.php";
 const std::string kGift = "/api/v1.0/cdk/game/submit-simple";
 
-class CodeRequestsTest : public ::testing::Test {
+class CodeRequestsTest : public testsupport::ServerClientTest {
  protected:
   void SetUp() override {
-    testsupport::UseShippedData();
-    engine::Settings::LoadDefaults();
-    engine::Files::SetPersistentDir(save.str());
-    server.PointGameAt();
-    ConfigManager::usKey = "U0000001";
-    ConfigManager::localKey = "LK000001";
-    ConfigManager::servercode = "default";
-    Main::BuildScene(false);
-    frames.Step();
-    HeroModel::Ist().data = std::make_shared<HeroVo>(1);
-    MessageModel::time = 1e9f;  // toasts stay queued where the test can read them
-  }
-  void TearDown() override {
-    server.ReleaseHanging();
-    Settle();
-    engine::Scene::Reset();
-  }
-  void Settle() {
-    ASSERT_TRUE(frames.RunUntilReal([] { return engine::Http::Pending() == 0; }, 15));
+    ServerClientTest::SetUp();
+    StartScene();
   }
   static std::vector<std::string> Toasts() { return {MessageModel::msgList.begin(), MessageModel::msgList.end()}; }
   std::string Auth(std::vector<std::string> values) { return server.server().Authenticator(values); }
@@ -83,10 +67,6 @@ class CodeRequestsTest : public ::testing::Test {
     if (!Reward::ist || !Reward::ist->node()->activeSelf()) return 0;
     return static_cast<int>(Reward::ist->list.size());
   }
-
-  testsupport::TempDir save;
-  TestGameServer server;
-  testsupport::FrameDriver frames;
 };
 
 TEST_F(CodeRequestsTest, CardRepliesFromTheServerSwitchTheCardOnOnlyWhenAuthentic) {

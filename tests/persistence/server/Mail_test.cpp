@@ -18,6 +18,7 @@
 #include "persistence/save/SaveDataModel.h"
 #include "persistence/server/GameService.h"
 #include "server/Mail.h"
+#include "tests/support/ServerClientTest.h"
 #include "tests/support/TestGameServer.h"
 #include "tests/support/TestSupport.h"
 
@@ -30,29 +31,14 @@ const std::string kClaim = "/tovakmir/mail/mail_recv_svr.php";
 const std::string kLsk = "LK000001";
 constexpr int32_t kOre = 17;
 
-class MailTest : public ::testing::Test {
+class MailTest : public testsupport::ServerClientTest {
  protected:
   void SetUp() override {
-    testsupport::UseShippedData();
-    engine::Settings::LoadDefaults();
-    engine::Files::SetPersistentDir(save.str());
-    server.PointGameAt();
-    ConfigManager::usKey = "U0000001";
+    ServerClientTest::SetUp();
     ConfigManager::localKey = kLsk;
-    ConfigManager::servercode = "default";
-    Main::BuildScene(false);
-    frames.Step();
-    HeroModel::Ist().data = std::make_shared<HeroVo>(1);
-    MessageModel::time = 1e9f;  // toasts stay queued where the test can read them
+    StartScene();
     server.storage().TouchPlayer("default", kLsk, "U0000001");
     Settle();
-  }
-  void TearDown() override {
-    Settle();
-    engine::Scene::Reset();
-  }
-  void Settle() {
-    ASSERT_TRUE(frames.RunUntilReal([] { return engine::Http::Pending() == 0; }, 15));
   }
   int64_t Send(const std::string& json) {
     std::string error;
@@ -75,10 +61,6 @@ class MailTest : public ::testing::Test {
     return ordered_json{{"res", 1}, {"id", id}, {"tastws", server.server().Authenticator({kLsk, std::to_string(id)})}}
         .dump();
   }
-
-  testsupport::TempDir save;
-  TestGameServer server;
-  testsupport::FrameDriver frames;
 };
 
 TEST(MailSmdTest, TheSignedTextTakesTheGoodsBracketsThenGoldExperienceAndGemsAboveZero) {

@@ -23,6 +23,7 @@
 #include "persistence/server/GameService.h"
 #include "persistence/server/InviteModel.h"
 #include "persistence/server/Register.h"
+#include "tests/support/ServerClientTest.h"
 #include "tests/support/TestGameServer.h"
 #include "tests/support/TestSupport.h"
 
@@ -35,31 +36,16 @@ const std::string kPlayer = "/tovakmir/player.php";
 const std::string kData = "/tovakmir/player_data.php";
 const std::string kReg = "/tovakmir/reg.php";
 
-class PlayerRequestsTest : public ::testing::Test {
+class PlayerRequestsTest : public testsupport::ServerClientTest {
  protected:
   void SetUp() override {
-    testsupport::UseShippedData();
-    engine::Settings::LoadDefaults();
-    engine::Files::SetPersistentDir(save.str());
-    server.PointGameAt();
-    ConfigManager::usKey = "U0000001";
-    ConfigManager::localKey = "LK000001";
-    ConfigManager::servercode = "default";
-    Main::BuildScene(false);
-    frames.Step();
-    HeroModel::Ist().data = std::make_shared<HeroVo>(1);
-    MessageModel::time = 1e9f;  // toasts stay queued where the test can read them
+    ServerClientTest::SetUp();
+    StartScene();
     regToken = GameService::Event_Reg_OK.Add([this] { ++regs; });
   }
   void TearDown() override {
-    server.ReleaseHanging();
-    Settle();
     GameService::Event_Reg_OK.Remove(regToken);
-    engine::Scene::Reset();
-  }
-  // Runs the frames until every request has ended.
-  void Settle() {
-    ASSERT_TRUE(frames.RunUntilReal([] { return engine::Http::Pending() == 0; }, 15));
+    ServerClientTest::TearDown();
   }
   static bool Toasted(const std::string& text) {
     for (const std::string& m : MessageModel::msgList)
@@ -72,9 +58,6 @@ class PlayerRequestsTest : public ::testing::Test {
     return server.server().Authenticator({engine::UnescapeJsonText(gb), engine::UnescapeJsonText(vr)});
   }
 
-  testsupport::TempDir save;
-  TestGameServer server;
-  testsupport::FrameDriver frames;
   int regs = 0;
   EventToken regToken = 0;
 };

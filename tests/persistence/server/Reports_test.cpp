@@ -12,6 +12,7 @@
 #include "growth/hero/HeroModel.h"
 #include "persistence/server/GameService.h"
 #include "persistence/server/RankModel.h"
+#include "tests/support/ServerClientTest.h"
 #include "tests/support/TestGameServer.h"
 #include "tests/support/TestSupport.h"
 
@@ -19,35 +20,16 @@ namespace {
 using nlohmann::ordered_json;
 using testsupport::TestGameServer;
 
-class ReportsTest : public ::testing::Test {
+class ReportsTest : public testsupport::ServerClientTest {
  protected:
   void SetUp() override {
-    testsupport::UseShippedData();
-    engine::Settings::LoadDefaults();
-    engine::Files::SetPersistentDir(save.str());
-    server.PointGameAt();
-    ConfigManager::usKey = "U0000001";
-    ConfigManager::localKey = "LK000001";
-    ConfigManager::servercode = "default";
+    ServerClientTest::SetUp();
     ConfigManager::nickname = "勇者";
-    Main::BuildScene(false);
-    frames.Step();
-    HeroModel::Ist().data = std::make_shared<HeroVo>(1);
+    StartScene();
     HeroModel::Ist().data->power = 4321;
     Settle();
   }
-  void TearDown() override {
-    Settle();
-    engine::Scene::Reset();
-  }
-  void Settle() {
-    ASSERT_TRUE(frames.RunUntilReal([] { return engine::Http::Pending() == 0; }, 15));
-  }
   static nlohmann::json Fields(const gameserver::ClientReportRow& r) { return nlohmann::json::parse(r.fields); }
-
-  testsupport::TempDir save;
-  TestGameServer server;
-  testsupport::FrameDriver frames;
 };
 
 TEST_F(ReportsTest, AdvertPlayerAndLogReportsReachTheServer) {
