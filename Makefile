@@ -18,7 +18,9 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 180
 FUZZ_TARGETS ?= read_game_fuzz static_data_fuzz template_fuzz settings_fuzz web_action_fuzz server_form_fuzz \
-  $(foreach s,server_info server server_config player player_data reg player_up load_data copy,reply_$(s)_fuzz)
+  $(foreach s,server_info server server_config player player_data reg player_up load_data copy \
+  team_load team_load_new team_merge stope_load mail_svr mail_recv_svr card gift credit_query credit_new \
+  team_reward_new ranking,reply_$(s)_fuzz)
 ARGS ?=
 SERVER_PORT ?= 8470
 WEB_PORT ?= 8471

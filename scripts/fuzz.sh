@@ -10,7 +10,9 @@ shift 2
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(read_game_fuzz static_data_fuzz template_fuzz settings_fuzz web_action_fuzz server_form_fuzz)
-  for shape in server_info server server_config player player_data reg player_up load_data copy; do
+  for shape in server_info server server_config player player_data reg player_up load_data copy \
+    team_load team_load_new team_merge stope_load mail_svr mail_recv_svr card gift credit_query credit_new \
+    team_reward_new ranking; do
     targets+=("reply_${shape}_fuzz")
   done
 fi

@@ -41,7 +41,8 @@ void ExchangeModel::Init() {
       if (row) cev.push_back(std::make_shared<ConsumeExchangeVo>(row->id, 0));
   for (const auto& [id, row] : ConfigData::activityExchangeDic) {
     if (!row) continue;
-    const bool held = std::any_of(aev.begin(), aev.end(), [&](const auto& vo) { return vo && vo->id == row->id; });
+    const auto rowId = row->id;  // a structured binding cannot be captured before C++20
+    const bool held = std::any_of(aev.begin(), aev.end(), [&](const auto& vo) { return vo && vo->id == rowId; });
     if (!held) aev.push_back(std::make_shared<ActivityExchangeVo>(row->id, 0));
   }
 }

@@ -107,9 +107,9 @@ void GameService::DownTeamMerge(const std::string& server, const std::string& ls
            [server, lskey](bool ok, const std::string& text) {
              if (!ok || !Holds(text)) return;
              OtherPlayerModel& cache = OtherPlayerModel::Ist();
-             cache.Loaded_StrData(server + ":" + lskey, text);
              auto vo = SaveDataModel::ParseTeam(text);
-             if (!vo) return;
+             if (!vo) return;  // an unsigned or wrongly signed text is not kept either
+             cache.Loaded_StrData(server + ":" + lskey, text);
              vo->server = server;
              cache.Loaded_Data(vo);
            });

@@ -17,11 +17,14 @@
 #include "framework/data/ConfigData.h"
 #include "framework/data/ConfigManager.h"
 #include "framework/economy/GameModel.h"
+#include "framework/economy/GoodsModel.h"
 #include "liveops/gifts/GboxModel.h"
 #include "liveops/vip/VipModel.h"
 #include "persistence/save/SaveDataModel.h"
 #include "persistence/save/SaveJson.h"
 #include "persistence/server/GameService.h"
+#include "persistence/server/Mail.h"
+#include "persistence/server/OtherPlayerModel.h"
 #include "persistence/server/PlayerRequests.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/persistence/save/SaveCheck.h"
@@ -32,12 +35,27 @@ const std::string kShape = IDLERPG_REPLY;
 const std::string kName = "勇者";
 const std::string kCopyPath = "copies/fuzz.json";
 
+constexpr int32_t kMailId = 7;
 std::string reply;  // the text the shape's request is answered with
 // The game in play, loaded once: what one input changes stays for the next (a name taken makes
 // the next naming a rename, which costs gems until there are none).
 std::string midgame;
 
 bool Is(const char* shape) { return kShape == shape; }
+
+// The path a shape's request goes to, where it is not "/<shape>.php".
+std::string ShapePath() {
+  if (Is("team_merge")) return "/team_load_new.php";
+  if (Is("stope_load") || Is("team_reward_new")) return "/social/" + kShape + ".php";
+  if (Is("mail_svr") || Is("mail_recv_svr")) return "/mail/" + kShape + ".php";
+  if (Is("credit_query") || Is("credit_new")) return "/credit/" + kShape + ".php";
+  if (Is("gift")) return "/api/v1.0/cdk/game/submit-simple";
+  if (Is("ranking")) return "/loadjson/ranking_list_default.json";
+  return "/" + kShape + ".php";
+}
+
+// The shapes whose reply may change the game without an authenticator.
+bool Unguarded() { return Is("team_reward_new") || Is("ranking"); }
 
 std::string ReplyAuthenticator(const std::string& values) {
   return SaveDataModel::Encrypt(values + engine::Settings::String("gameServer.replySalt"));
@@ -100,13 +118,14 @@ std::optional<engine::HttpResponse> Answer(const std::string& method, const std:
         copy ? reply
              : (url.find("/load_data.php") != std::string::npos ? "{\"res\":1,\"vs\":\"" + kCopyPath + "\"}" : "{}");
   } else {
-    r.body = url.find("/" + kShape + ".php") != std::string::npos ? reply : "{}";
+    r.body = url.find(ShapePath()) != std::string::npos ? reply : "{}";
   }
   return r;
 }
 
 // What only an authentic reply may change: the name (a rename also costs gems), the
-// advert-free card, the voucher shop and the activities.
+// advert-free card, the voucher shop and the activities; the wallet, the bag and the rest of
+// the game's saved state; the other players' caches; the mail paid.
 std::string Guarded() {
   const VipModel& vip = VipModel::Ist();
   std::string out = ConfigManager::nickname + "|" + std::to_string(vip.on) + "," + std::to_string(vip.day) + "," +
@@ -114,6 +133,18 @@ std::string Guarded() {
   for (const auto& vo : vip.vdShopList) out += std::to_string(reinterpret_cast<uintptr_t>(vo.get())) + ",";
   for (const auto& vo : GboxModel::Ist().activityList)
     out += std::to_string(reinterpret_cast<uintptr_t>(vo.get())) + ",";
+  const GameModel& game = GameModel::Ist();
+  for (int64_t v : {game.gem, game.gold, game.credit, game.voucher, game.luckbox_credit,
+                    static_cast<int64_t>(game.dungeon_credit), static_cast<int64_t>(game.adv_credit),
+                    static_cast<int64_t>(game.stope_credit), static_cast<int64_t>(game.stone)})
+    out += "|" + std::to_string(v);
+  for (const auto& vo : GoodsModel::Ist().list) out += "," + std::to_string(vo->id) + "x" + std::to_string(vo->num);
+  out += "|";
+  const OtherPlayerModel& others = OtherPlayerModel::Ist();
+  for (const auto& [key, vo] : others.opDic)
+    out += key + "=" + std::to_string(reinterpret_cast<uintptr_t>(vo.get())) + ",";
+  for (const auto& [key, text] : others.playerDic) out += key + "=" + text + ",";
+  out += "|" + std::to_string(MailModel::Ist().Paid(kMailId));
   return out;
 }
 
@@ -126,6 +157,24 @@ std::string Start() {
   else if (Is("player_data")) GameService::Player_data();
   else if (Is("player_up")) GameService::TranUpData();
   else if (Is("load_data") || Is("copy")) GameService::Load_data("fuzz-password");
+  else if (Is("team_load")) GameService::DownTeam("对手");
+  else if (Is("team_load_new")) GameService::DownTeamNew("LSK00002");
+  else if (Is("team_merge")) GameService::DownTeamMerge("s2", "LSK00002");
+  else if (Is("stope_load")) GameService::DownStopePlayer("12");
+  else if (Is("mail_svr")) GameService::SendMsg(MailSvr::Ist());  // the fetch, without its pacing
+  else if (Is("mail_recv_svr")) {
+    // A held mail that pays when its claim is authentic.
+    auto held = std::make_shared<MailSmd>();
+    held->id = kMailId;
+    held->gem = 5;
+    MailModel::Ist().mail = held;
+    MailRecvSvr::Ist().Post(kMailId);
+  } else if (Is("card")) GameService::Card("CARD0001");
+  else if (Is("gift")) GameService::CostTaptapGift("GIFT0001");
+  else if (Is("credit_query")) GameService::CreditQuery();
+  else if (Is("credit_new")) GameService::CostCredit(10, "dungeon_credit", 3);
+  else if (Is("team_reward_new")) GameService::TeamRewardPost({{"tid", "12"}})();
+  else if (Is("ranking")) GameService::Ranking_list();
   else if (Is("reg")) {
     const std::string ts = std::to_string(TimerModel::NowTime());
     GameService::Reg(kName);
@@ -152,6 +201,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Settings::Set("gameServer.appId", 1234567890);
   engine::Settings::Set("gameServer.requestSalt", "Fz0requestSalt00");
   engine::Settings::Set("gameServer.replySalt", "Fz0replySalt0000");
+  engine::Settings::Set("store.giftHost", "http://127.0.0.1:9");
   ConfigData::LoadConfig();
   ConfigManager::usKey = "USK00001";
   ConfigManager::localKey = "LSK00001";
@@ -181,7 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string tastws = Expected(fuzzsupport::Trimmed(text), ts);
   Run(text);
   // A reply without the right authenticator (the fuzzer cannot forge one) changes nothing guarded.
-  if (Guarded() != before && (tastws.empty() || text.find(tastws) == std::string::npos)) {
+  if (!Unguarded() && Guarded() != before && (tastws.empty() || text.find(tastws) == std::string::npos)) {
     std::fprintf(stderr, "a reply without the right authenticator changed the guarded state\n");
     std::abort();
   }

@@ -162,6 +162,12 @@ TEST_F(TeamRequestsTest, ChangedOrHostileRepliesLeaveTheCacheAlone) {
   Settle();
   EXPECT_TRUE(OtherPlayerModel::Ist().opDic.empty());
   EXPECT_TRUE(Toasted("上传失败"));
+  // The merge keeps no raw text of a snapshot that does not verify.
+  server.Answer(kTeamNew, text);
+  OtherPlayerModel::Ist().Load_PlayerDataMerge("s2", "XSKA0001");
+  Settle();
+  EXPECT_TRUE(OtherPlayerModel::Ist().playerDic.empty());
+  EXPECT_TRUE(OtherPlayerModel::Ist().opDic.empty());
 }
 
 }  // namespace
