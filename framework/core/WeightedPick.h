@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <utility>
+#include <span>
 
 #include "engine/Random.h"
 
@@ -59,6 +61,31 @@ inline int32_t Between(int32_t lo, int32_t hi) {
   const int32_t end = hi == std::numeric_limits<int32_t>::max() ? hi : hi + 1;
   if (end <= lo) return lo;
   return std::clamp(engine::Random::Range(lo, end), lo, hi);
+}
+
+// A fixed table row of goods: its weight and the goods it pays, a count from min to max inclusive.
+struct GoodsRow {
+  int32_t weight = 0;
+  int32_t id = 0;
+  int32_t min = 0;
+  int32_t max = 0;
+};
+
+// The row a roll in [0, total weight) wins: the first whose running sum is above the roll, so a
+// row of weight 0 is never won; none past the total.
+inline std::optional<size_t> PickRow(std::span<const GoodsRow> table, int64_t roll) {
+  return PickIndex(
+      table, [](const GoodsRow& g) { return g.weight; }, roll, Rule::Above);
+}
+
+// One draw over a table: a roll over the total weight, then the count; none, and no roll, when
+// the weights total 0 or less.
+inline std::optional<std::pair<size_t, int32_t>> DrawRow(std::span<const GoodsRow> table) {
+  const std::optional<int64_t> roll = Roll(Total(table, [](const GoodsRow& g) { return g.weight; }));
+  if (!roll) return std::nullopt;
+  const std::optional<size_t> index = PickRow(table, *roll);
+  if (!index) return std::nullopt;
+  return std::make_pair(*index, Between(table[*index].min, table[*index].max));
 }
 
 }  // namespace weighted

@@ -276,17 +276,11 @@ MixList BoxModel::GetBoxReward(const Base_fantasy_box& row) {
 // --- Spin wheel ---
 
 std::optional<size_t> BoxModel::SpinWheelPick(std::span<const SwGoods> table, int64_t roll) {
-  return weighted::PickIndex(
-      table, [](const SwGoods& s) { return s.weight; }, roll, weighted::Rule::Above);
+  return weighted::PickRow(table, roll);
 }
 
 std::optional<std::pair<size_t, int32_t>> BoxModel::SpinWheelRoll(std::span<const SwGoods> table) {
-  const std::optional<int64_t> roll = weighted::Roll(weighted::Total(table, [](const SwGoods& s) { return s.weight; }));
-  if (!roll) return std::nullopt;
-  const std::optional<size_t> index = SpinWheelPick(table, *roll);
-  if (!index) return std::nullopt;
-  const SwGoods& s = table[*index];
-  return std::make_pair(*index, weighted::Between(s.min, s.max));
+  return weighted::DrawRow(table);
 }
 
 std::optional<std::pair<size_t, std::shared_ptr<MixVo>>> BoxModel::SpinWheelDraw(bool default_free) {

@@ -9,6 +9,7 @@
 
 #include "engine/ResetHooks.h"
 #include "framework/core/JXEventType.h"
+#include "framework/core/WeightedPick.h"
 #include "framework/core/Singleton.h"
 #include "framework/data/ConfigData.h"
 #include "framework/economy/GoodsVo.h"
@@ -95,12 +96,7 @@ class BoxModel : public Singleton<BoxModel> {
 
   // --- Spin wheel: the free-spin cooldown and the wheel's draw ---
   // One wheel segment: its weight and the goods it pays, a count from min to max inclusive.
-  struct SwGoods {
-    int32_t weight = 0;
-    int32_t id = 0;
-    int32_t min = 0;
-    int32_t max = 0;
-  };
+  using SwGoods = weighted::GoodsRow;
   // The wheel's segments in wheel order; the weights total 10000.
   static constexpr std::array<SwGoods, 8> sw_goods{{{2500, 101, 1, 1},
                                                     {2000, 13, 1, 1},

@@ -13,10 +13,6 @@
 #include "growth/equipment/EquipModel.h"
 #include "persistence/save/SaveDataModel.h"
 
-namespace {
-int32_t WeightOf(const GboxModel::GboxGoods& g) { return g.weight; }
-}  // namespace
-
 void GboxModel::SetData(std::vector<std::shared_ptr<ActivityVo>> list) {
   activityList = std::move(list);
   event_updateList.Invoke();
@@ -72,21 +68,16 @@ MixList GboxModel::GboxReward(int32_t boxNum) { return GboxReward(boxNum, gbox_g
 MixList GboxModel::GboxReward(int32_t boxNum, std::span<const GboxGoods> table) {
   MixList out;
   // A table without weight has no range to draw from: nothing is drawn at all.
-  const int64_t total = weighted::Total(table, WeightOf);
-  if (boxNum < 1 || total <= 0) return out;
   for (int32_t i = 0; i < boxNum; ++i) {
-    const std::optional<int64_t> roll = weighted::Roll(total);
-    if (!roll) break;
-    const std::optional<size_t> row = GboxPick(table, *roll);
-    if (!row) continue;
-    const GboxGoods& g = table[*row];
-    out.push_back(std::make_shared<MixVo>(nullptr, std::make_shared<GoodsVo>(g.id, weighted::Between(g.min, g.max))));
+    const auto won = weighted::DrawRow(table);
+    if (!won) break;
+    out.push_back(std::make_shared<MixVo>(nullptr, std::make_shared<GoodsVo>(table[won->first].id, won->second)));
   }
   return out;
 }
 
 std::optional<size_t> GboxModel::GboxPick(std::span<const GboxGoods> table, int64_t roll) {
-  return weighted::PickIndex(table, WeightOf, roll, weighted::Rule::Above);
+  return weighted::PickRow(table, roll);
 }
 
 MixList GboxModel::GboxPreview() {

@@ -10,6 +10,7 @@
 #include "engine/ResetHooks.h"
 #include "framework/core/JXEventType.h"
 #include "framework/core/Singleton.h"
+#include "framework/core/WeightedPick.h"
 #include "framework/economy/GoodsVo.h"
 
 // One gift offer of a festival activity.
@@ -42,12 +43,7 @@ class GboxModel : public Singleton<GboxModel> {
   static constexpr int32_t MAX_NUM = 100;  // boxes opened at most at once
 
   // One row of the box table: its weight and the goods it pays, a count from min to max inclusive.
-  struct GboxGoods {
-    int32_t weight = 0;
-    int32_t id = 0;
-    int32_t min = 0;
-    int32_t max = 0;
-  };
+  using GboxGoods = weighted::GoodsRow;
   // The box table; the weights total 10000.
   static constexpr std::array<GboxGoods, 7> gbox_goods{{{1000, 15, 50, 50},
                                                         {1000, 16, 50, 50},
