@@ -16,10 +16,6 @@ using saveread::Required;
 using saverecord::Member;
 
 namespace {
-// Box builds ignore the bag's capacity, so the list may grow past it; still, a list this long
-// is no game's.
-constexpr size_t kMaxItems = 10000;
-
 const SaveIntField kBuild[] = {
     IntField<&MysteryModel::NextRnd>("r"),    IntField<&MysteryModel::NextType>("t"),
     IntField<&MysteryModel::ts>("ts"),        IntField<&MysteryModel::advts>("at"),
@@ -77,7 +73,7 @@ std::shared_ptr<MysteryVo> SaveDataModel::ParseMysteryVo(const JsonValue& v) {
 }
 
 MysteryVoList SaveDataModel::ParseMysteryList(const JsonValue& v) {
-  return saverecord::ReadList(v, "mystery list", ParseMysteryVo, kMaxItems);
+  return saverecord::ReadList(v, "mystery list", ParseMysteryVo, saverecord::kMaxMysteryItems);
 }
 
 void SaveDataModel::SaveMysteryModel(JsonWriter& w) { WriteIntFields(w, kBuild); }

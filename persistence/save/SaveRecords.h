@@ -33,6 +33,10 @@ inline constexpr size_t kMaxRecords = 2000;  // goods stacks, offline rewards, t
 // of claiming without dismantling leaves about 5000 items); this many stay within the size of a
 // save file that is read.
 inline constexpr size_t kMaxBagItems = 200000;
+// The mystery items: an opened mystery box makes its items whatever the bag's 200 places hold,
+// and the boxes come from draws, tasks, the shop and the tower day after day; a box's item
+// takes about 180 characters, so this many stay within the size of a save file that is read.
+inline constexpr size_t kMaxMysteryItems = 150000;
 inline constexpr size_t kMaxLootEntries = 800;  // the loot bag: ten times its 80 places
 inline constexpr size_t kMaxSmallList = 100;  // skills, forge slots, extra attributes of one item
 

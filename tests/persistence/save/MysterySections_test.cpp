@@ -3,9 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/Files.h"
 #include "growth/mystery/MysteryModel.h"
 #include "growth/mystery/MysteryVo.h"
 #include "persistence/save/SaveDataModel.h"
+#include "persistence/save/SaveRecords.h"
 #include "tests/persistence/save/SaveCheck.h"
 #include "tests/persistence/save/SaveFixture.h"
 
@@ -97,6 +99,28 @@ TEST_F(RecordReadTest, AMysteryRecordWithoutItsOptionalKeys) {
   EXPECT_EQ(vo.Star(), 0);
   EXPECT_EQ(vo.locked, 0);
   EXPECT_GT(vo.atk, 0) << "computed from the shipped rows";
+}
+
+// Opening mystery boxes makes their items whatever the bag's places hold, and the boxes come
+// day after day: a long game's save holds thousands more than the bag, and must load.
+TEST_F(RecordReadTest, AMysteryBagOverflowedByOpenedBoxesLoads) {
+  constexpr int kItems = 12000;
+  std::string items;
+  for (int i = 0; i < kItems; ++i) {
+    std::string el;
+    for (int a = 0; a < 5; ++a)
+      el += (a ? "," : "") + std::string(R"({"t":)") + std::to_string(1 + (i + a) % 17) + R"(,"v":)" +
+            std::to_string(1000 + (i * 7 + a) % 9000) + R"(,"f":)" + std::to_string(100 + a * 10) + "}";
+    items += (i ? "," : "") + std::string(R"({"t":)") + std::to_string(1 + i % 8) + R"(,"q":5,"lv":1,"p":)" +
+             (i == 0 ? "2" : "1") + R"(,"sun":0,"el":[)" + el + R"(],"sel":null,"l":0})";
+  }
+  ASSERT_TRUE(SaveDataModel::ReadGame(Placeholder(R"(,"mystery":[)" + items + "]")));
+  ASSERT_EQ(MysteryModel::Ist().list.size(), static_cast<size_t>(kItems));
+  EXPECT_EQ(MysteryModel::Ist().BagNum(), kItems - 1);
+  EXPECT_EQ(MysteryModel::Ist().GetMysteryUsed(1), MysteryModel::Ist().list[0]);
+  // The reader's limit in such items still fits in a save file that is read.
+  const size_t perItem = Section(SaveDataModel::GameData(), "mystery").size() / kItems;
+  EXPECT_LT(perItem * saverecord::kMaxMysteryItems, engine::Files::kMaxReadBytes);
 }
 
 TEST_F(RecordReadTest, ADamagedMysteryRecordOrBuildValueFailsTheWholeLoad) {
