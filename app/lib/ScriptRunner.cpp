@@ -1,14 +1,18 @@
 #include "app/lib/ScriptRunner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
 #include "engine/Application.h"
 #include "engine/Files.h"
+#include "engine/Http.h"
 #include "engine/Log.h"
 #include "engine/Pointer.h"
 #include "engine/Scene.h"
@@ -71,9 +75,19 @@ bool ScriptRunner::Wait(double seconds) {
 }
 
 bool ScriptRunner::WaitFor(double seconds, const std::string& text) {
+  // Game time runs as fast as frames are computed, far ahead of the network. Past the deadline
+  // the wait goes on in real time while requests are still in flight (up to 30 s), so that a
+  // reply a loaded machine delays still arrives.
+  using Clock = std::chrono::steady_clock;
   double start = engine::Time::time(), end = start + seconds;
+  std::optional<Clock::time_point> graceEnd;
   for (int i = 0; !VisibleTextContains(text); ++i) {
-    if (engine::Time::time() >= end - 1e-6) return false;
+    if (engine::Time::time() >= end - 1e-6) {
+      if (engine::Http::Pending() == 0) return false;
+      if (!graceEnd) graceEnd = Clock::now() + std::chrono::seconds(30);
+      if (Clock::now() >= *graceEnd) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     if (!Report(engine::Time::time() - start, seconds, i)) return false;
     engine::Scene::Current().Step(1.0f / fps_);
   }
