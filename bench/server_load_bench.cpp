@@ -415,6 +415,8 @@ void ServerLoad(benchmark::State& state) {
   std::string error;
   if (!server.Start(error) || !Prepare(server, error)) {
     state.SkipWithError(error.c_str());
+    server.Stop();
+    fs::remove_all(dir);
     return;
   }
 
