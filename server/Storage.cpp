@@ -242,6 +242,11 @@ bool Storage::Open(const std::string& file, std::string& error) {
     return false;
   }
   sqlite3_busy_timeout(db_, 5000);
+  // A write-ahead log: a commit costs one sync of the log instead of the rollback journal's
+  // several, and stays durable (synchronous FULL). Where the log is not available (a network
+  // file system) the database keeps its journal.
+  std::string ignored;
+  ExecLocked("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;", ignored);
   if (!Migrate(error)) {
     sqlite3_close(db_);
     db_ = nullptr;

@@ -154,7 +154,8 @@ struct ClientReportRow {
   int64_t receivedAt = 0;
 };
 
-// The server's data: one SQLite database file. The schema is created and migrated on open;
+// The server's data: one SQLite database file, written through a write-ahead log beside it
+// ("-wal") that closing folds back into the file. The schema is created and migrated on open;
 // every statement is plain SQL with bound parameters, so that the tables can move to a server
 // database. Safe to use from several threads (one connection, one lock).
 class Storage {

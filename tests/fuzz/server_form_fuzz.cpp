@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   config.requestSalt = "Fz0requestSalt00";
   config.replySalt = "Fz0replySalt0000";
   server = new gameserver::GameServer(config);
-  std::filesystem::remove(config.dataDir + "/server.sqlite3");
+  for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(config.dataDir + "/server.sqlite3" + end);
   std::string error;
   if (!server->storage().Open(config.dataDir + "/server.sqlite3", error)) std::abort();
   paths = server->Paths();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <thread>
 
@@ -325,6 +326,30 @@ TEST(ServerStorageTest, SchemaIsCreatedOnceAndDataSurvivesReopening) {
   EXPECT_EQ(db.FindServer("s3")->name, "三区");
   EXPECT_EQ(db.ConfigInt("wlv"), 120);
   EXPECT_EQ(db.ConfigInt("tip", -1), -1) << "an empty text is no number";
+}
+
+// Every write used to commit through the rollback journal, several syncs each: under the load
+// benchmark's 200 clients the answers took up to 7 s (p99 6.5 s). A write-ahead log syncs once.
+TEST(ServerStorageTest, WritesGoThroughAWriteAheadLogThatClosingFoldsIntoTheFile) {
+  testsupport::TempDir dir;
+  const std::string file = dir.str() + "/server.sqlite3", log = file + "-wal";
+  std::string error;
+  {
+    gameserver::Storage db;
+    ASSERT_TRUE(db.Open(file, error)) << error;
+    ASSERT_TRUE(db.PutServer({3, "s3", "三区", "enable", 1}));
+    EXPECT_TRUE(std::filesystem::exists(log)) << "the write went to the log";
+    gameserver::Storage other;
+    ASSERT_TRUE(other.Open(file, error)) << error;
+    ASSERT_TRUE(other.FindServer("s3")) << "a committed write is seen by another connection";
+    EXPECT_TRUE(other.SetConfig("wlv", "120"));
+    EXPECT_EQ(db.ConfigInt("wlv"), 120);
+  }
+  EXPECT_FALSE(std::filesystem::exists(log)) << "closed, the file alone holds the database";
+  gameserver::Storage db;
+  ASSERT_TRUE(db.Open(file, error)) << error;
+  EXPECT_EQ(db.FindServer("s3")->name, "三区");
+  EXPECT_EQ(db.ConfigInt("wlv"), 120);
 }
 
 TEST(ServerSettingsTest, TheShippedSettingsConfigureTheServerAndBadValuesAreNamedNotShown) {
