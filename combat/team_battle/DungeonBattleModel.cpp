@@ -1,6 +1,7 @@
 #include "combat/team_battle/DungeonBattleModel.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "combat/fight/FightFormula.h"
@@ -130,8 +131,10 @@ uint32_t BattleReports::StateOf(uint32_t f, int64_t hp_lim, const Status& status
   uint32_t& last = fighters_[f].lastState;
   if (last != UINT32_MAX) {
     const State& s = states_[last];
-    if (s.hp_lim == hp_lim && s.status == status && s.revive == revive &&
-        std::equal(s.buffs.begin(), s.buffs.end(), buffs.begin(), buffs.end(),
+    // A comparison of a fixed size, which the compiler writes out without a call.
+    if (std::memcmp(s.status.data(), status.data(), sizeof(Status)) == 0 && s.hp_lim == hp_lim && s.revive == revive &&
+        s.buffs.size() == buffs.size() &&
+        std::equal(s.buffs.begin(), s.buffs.end(), buffs.begin(),
                    [](const BuffIconVo& a, const auto& b) { return a == IconOf(b); }))
       return last;
   }
@@ -496,17 +499,20 @@ const std::vector<BattleUnit*>& DungeonBattleModel::SelectTarget(TARGET_TYPE typ
       if (in(*x) && (!best || Lower(*x, *best))) best = x.get();
     if (best) picks_.push_back(best);
   } else {
-    // One at a drawn place among those of the side, in list order.
-    int32_t count = 0;
-    for (const auto& x : units) count += in(*x) ? 1 : 0;
-    if (count == 0) return picks_;
-    int32_t k = std::clamp<int32_t>(randomList.Range(0, count), 0, count - 1);
+    // One at a drawn place among those of the side, in list order: every fighter is written at
+    // the end of those found so far, which grows past those that belong.
+    const TEAM_TYPE team = u.team_group;
+    const bool any = side == 0, mine = side == 1;
+    if (side_.size() < units.size()) side_.resize(units.size());
+    BattleUnit** const found = side_.data();
+    size_t count = 0;
     for (const auto& x : units) {
-      if (in(*x) && k-- == 0) {
-        picks_.push_back(x.get());
-        break;
-      }
+      found[count] = x.get();
+      count += static_cast<size_t>((x->hp > 0) & (any | ((x->team_group == team) == mine)));
     }
+    if (count == 0) return picks_;
+    const int32_t n = static_cast<int32_t>(count);
+    picks_.push_back(found[std::clamp<int32_t>(randomList.Range(0, n), 0, n - 1)]);
   }
   return picks_;
 }

@@ -216,4 +216,5 @@ class DungeonBattleModel : public Singleton<DungeonBattleModel> {
   void Act(BattleUnit& u, BattleReports& out);
   BattleReport report_;
   std::vector<BattleUnit*> picks_;
+  std::vector<BattleUnit*> side_;  // room for the fighters of a side while one is drawn
 };
