@@ -126,7 +126,8 @@ BuffIconVo IconOf(const std::shared_ptr<BuffVo>& b) { return {b->icon, b->turns}
 }  // namespace
 
 template <class Buffs>
-uint32_t BattleReports::StateOf(uint32_t f, int64_t hp_lim, const Status& status, int32_t revive, const Buffs& buffs) {
+inline uint32_t BattleReports::StateOf(uint32_t f, int64_t hp_lim, const Status& status, int32_t revive,
+                                       const Buffs& buffs) {
   // The fighter's state is shared with its previous record while its buffs do not change.
   uint32_t& last = fighters_[f].lastState;
   if (last != UINT32_MAX) {
@@ -149,7 +150,7 @@ uint32_t BattleReports::StateOf(uint32_t f, int64_t hp_lim, const Status& status
 // A record: its fighter and state, a flag byte (critical, miss, the damage type when it is 0 to
 // 3, or a mark that the type follows), a byte marking the numbers other than 0 (hp2 when it
 // differs from hp1), then those numbers.
-void BattleReports::Put(uint32_t f, uint32_t state, const Numbers& n) {
+inline void BattleReports::Put(uint32_t f, uint32_t state, const Numbers& n) {
   uint8_t* p = at_;
   p = PutU(p, f);
   p = PutU(p, state);

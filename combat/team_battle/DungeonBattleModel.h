@@ -141,10 +141,12 @@ class BattleReports {
   uint32_t FighterOf(const BRtarg& r);
   uint32_t NewFighter(int32_t index, const std::string& name, TEAM_TYPE team_group, const BattleUnit* unit);
   // The state of fighter f's record: its last one while nothing in it changed. Buffs is a list
-  // of buff markers or of buffs.
+  // of buff markers or of buffs. Both are written out where they are used: a battle calls them
+  // for every record.
   template <class Buffs>
-  uint32_t StateOf(uint32_t f, int64_t hp_lim, const Status& status, int32_t revive, const Buffs& buffs);
-  void Put(uint32_t f, uint32_t state, const Numbers& n);
+  [[gnu::always_inline]] uint32_t StateOf(uint32_t f, int64_t hp_lim, const Status& status, int32_t revive,
+                                          const Buffs& buffs);
+  [[gnu::always_inline]] void Put(uint32_t f, uint32_t state, const Numbers& n);
   void Get(const uint8_t*& p, BRtarg& r) const;
 
   // The encoded reports live in blocks that are never moved or copied as the store grows; a
