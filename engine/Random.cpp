@@ -9,10 +9,31 @@ double RandomSource::NextDouble() {
   return static_cast<double>(Range(0, kSteps)) / kSteps;
 }
 
+void Mt64::Seed(uint64_t seed) {
+  state_[0] = seed;
+  for (size_t i = 1; i < kN; ++i) state_[i] = 6364136223846793005ULL * (state_[i - 1] ^ (state_[i - 1] >> 62)) + i;
+  next_ = kN;
+}
+
+void Mt64::Twist() {
+  constexpr size_t kM = 156;
+  constexpr uint64_t kUpper = ~uint64_t{0} << 31;
+  constexpr uint64_t kLower = ~kUpper;
+  constexpr uint64_t kMatrix = 0xB5026F5AA96619E9ULL;
+  const auto mix = [](uint64_t hi, uint64_t lo, uint64_t far) {
+    const uint64_t y = (hi & kUpper) | (lo & kLower);
+    return far ^ (y >> 1) ^ ((y & 1) ? kMatrix : 0);
+  };
+  size_t k = 0;
+  for (; k < kN - kM; ++k) state_[k] = mix(state_[k], state_[k + 1], state_[k + kM]);
+  for (; k < kN - 1; ++k) state_[k] = mix(state_[k], state_[k + 1], state_[k + kM - kN]);
+  state_[kN - 1] = mix(state_[kN - 1], state_[0], state_[kM - 1]);
+  next_ = 0;
+}
+
 MersenneRandom::MersenneRandom() {
   std::random_device rd;
-  std::seed_seq seq{rd(), rd(), rd(), rd()};
-  gen_.seed(seq);
+  gen_.Seed((uint64_t{rd()} << 32) ^ rd());
 }
 
 float MersenneRandom::RangeF(float lo, float hi) {

@@ -3,11 +3,6 @@
 #include "engine/Random.h"
 #include "growth/hero/FloatRound.h"
 
-int32_t RandomList::Range(int32_t min, int32_t max) {
-  if (randList && !randList->empty()) return ListRange(min, max);
-  return engine::Random::Range(min, max);
-}
-
 int32_t RandomList::ListRange(int32_t min, int32_t max) {
   if (!randList || randList->empty()) return min;
   if (index < 0 || static_cast<size_t>(index) >= randList->size()) index = 0;

@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "engine/Random.h"
+
 // The integer random source of the team battle and the tower: the engine's generator, or a
 // replay list of fractions when one is given.
 class RandomList {
@@ -17,7 +19,10 @@ class RandomList {
   explicit RandomList(std::optional<std::vector<float>> list) : randList(std::move(list)) {}
 
   // From a non-empty replay list ListRange, otherwise the engine's uniform integer in [min, max).
-  int32_t Range(int32_t min, int32_t max);
+  int32_t Range(int32_t min, int32_t max) {
+    if (randList && !randList->empty()) return ListRange(min, max);
+    return engine::Random::Range(min, max);
+  }
   // The next replay value v (the index wraps at the list's end): min + v × (max − min) to the
   // nearest integer (halves to even), brought into [min, max − 1].
   int32_t ListRange(int32_t min, int32_t max);

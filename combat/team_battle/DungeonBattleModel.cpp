@@ -1,6 +1,7 @@
 #include "combat/team_battle/DungeonBattleModel.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "combat/fight/FightFormula.h"
@@ -43,10 +44,10 @@ int64_t GetS(const uint8_t*& p) {
   return static_cast<int64_t>((u >> 1) ^ (~(u & 1) + 1));
 }
 
-std::array<int32_t, 11> StatusOf(const BRtarg& r) {
+BattleReports::Status RecordStatus(const BRtarg& r) {
   return {r.silent, r.frozen, r.palsy, r.confusion, r.sleep, r.weak, r.seal, r.curse, r.poison, r.blind, r.cripple};
 }
-void SetStatus(BRtarg& r, const std::array<int32_t, 11>& s) {
+void SetStatus(BRtarg& r, const BattleReports::Status& s) {
   r.silent = s[0];
   r.frozen = s[1];
   r.palsy = s[2];
@@ -76,6 +77,12 @@ bool Lower(const BattleUnit& a, const BattleUnit& best) { return Share(a) < Shar
 
 // ---- The report store -------------------------------------------------------------------
 
+uint32_t BattleReports::NewFighter(int32_t index, const std::string& name, TEAM_TYPE team_group,
+                                   const BattleUnit* unit) {
+  fighters_.push_back({index, name, team_group, UINT32_MAX, unit});
+  return static_cast<uint32_t>(fighters_.size() - 1);
+}
+
 uint32_t BattleReports::FighterOf(const BRtarg& r) {
   // A slot nearly always holds the same fighter: try it first.
   const bool slotted = r.index >= 0 && r.index < kSlots;
@@ -91,42 +98,78 @@ uint32_t BattleReports::FighterOf(const BRtarg& r) {
     const Fighter& f = fighters_[i];
     if (f.index == r.index && f.team_group == r.team_group && f.name == r.name) found = static_cast<uint32_t>(i);
   }
-  if (found == UINT32_MAX) {
-    fighters_.push_back({r.index, r.name, r.team_group});
-    found = static_cast<uint32_t>(fighters_.size() - 1);
-  }
+  if (found == UINT32_MAX) found = NewFighter(r.index, r.name, r.team_group, nullptr);
   if (slotted) bySlot_[static_cast<size_t>(r.index)] = found;
   return found;
 }
 
-bool BattleReports::SameState(const State& s, const BRtarg& r) {
-  const auto& st = s.status;
-  return s.hp_lim == r.hp_lim && s.revive == r.revive && st[0] == r.silent && st[1] == r.frozen && st[2] == r.palsy &&
-         st[3] == r.confusion && st[4] == r.sleep && st[5] == r.weak && st[6] == r.seal && st[7] == r.curse &&
-         st[8] == r.poison && st[9] == r.blind && st[10] == r.cripple &&
-         std::equal(s.buffs.begin(), s.buffs.end(), r.buffs.begin(), r.buffs.end());
+uint32_t BattleReports::FighterOf(const BattleUnit& u) {
+  const auto same = [&u](const Fighter& f) {
+    return f.unit == &u && f.index == u.index && f.team_group == u.team_group;
+  };
+  const bool slotted = u.index >= 0 && u.index < kSlots;
+  if (slotted) {
+    const uint32_t hint = bySlot_[static_cast<size_t>(u.index)];
+    if (hint != UINT32_MAX && same(fighters_[hint])) return hint;
+  }
+  uint32_t found = UINT32_MAX;
+  for (size_t i = 0; i < fighters_.size() && found == UINT32_MAX; ++i)
+    if (same(fighters_[i])) found = static_cast<uint32_t>(i);
+  if (found == UINT32_MAX) found = NewFighter(u.index, u.name, u.team_group, &u);
+  if (slotted) bySlot_[static_cast<size_t>(u.index)] = found;
+  return found;
 }
 
-uint8_t* BattleReports::Put(uint8_t* p, const BRtarg& r) {
-  const uint32_t f = FighterOf(r);
+namespace {
+BuffIconVo IconOf(const BuffIconVo& b) { return b; }
+BuffIconVo IconOf(const std::shared_ptr<BuffVo>& b) { return {b->icon, b->turns}; }
+}  // namespace
+
+template <class Buffs>
+inline uint32_t BattleReports::StateOf(uint32_t f, int64_t hp_lim, const Status& status, int32_t revive,
+                                       const Buffs& buffs) {
   // The fighter's state is shared with its previous record while its buffs do not change.
   uint32_t& last = fighters_[f].lastState;
-  if (last == UINT32_MAX || !SameState(states_[last], r)) {
-    states_.push_back({r.hp_lim, StatusOf(r), r.buffs, r.revive});
-    last = static_cast<uint32_t>(states_.size() - 1);
+  if (last != UINT32_MAX) {
+    const State& s = states_[last];
+    // A comparison of a fixed size, which the compiler writes out without a call.
+    if (std::memcmp(s.status.data(), status.data(), sizeof(Status)) == 0 && s.hp_lim == hp_lim && s.revive == revive &&
+        s.buffs.size() == buffs.size() &&
+        std::equal(s.buffs.begin(), s.buffs.end(), buffs.begin(),
+                   [](const BuffIconVo& a, const auto& b) { return a == IconOf(b); }))
+      return last;
   }
+  State s{hp_lim, status, {}, revive};
+  s.buffs.reserve(buffs.size());
+  for (const auto& b : buffs) s.buffs.push_back(IconOf(b));
+  states_.push_back(std::move(s));
+  last = static_cast<uint32_t>(states_.size() - 1);
+  return last;
+}
+
+// A record: its fighter and state, a flag byte (critical, miss, the damage type when it is 0 to
+// 3, or a mark that the type follows), a byte marking the numbers other than 0 (hp2 when it
+// differs from hp1), then those numbers.
+inline void BattleReports::Put(uint32_t f, uint32_t state, const Numbers& n) {
+  uint8_t* p = at_;
   p = PutU(p, f);
-  p = PutU(p, last);
-  *p++ = static_cast<uint8_t>((r.isCirt ? 1 : 0) | (r.isMiss ? 2 : 0));
-  p = PutS(p, static_cast<int32_t>(r.type));
-  p = PutS(p, r.skillid);
-  p = PutS(p, r.new_buff_icon);
-  p = PutS(p, r.hp1);
-  p = PutS(p, r.hp2);
-  p = PutS(p, r.hurt);
-  p = PutS(p, r.recovery);
-  p = PutS(p, r.poison_hurt);
-  return p;
+  p = PutU(p, state);
+  const int32_t type = static_cast<int32_t>(n.type);
+  const bool smallType = type >= 0 && type <= 3;
+  *p++ = static_cast<uint8_t>((n.isCirt ? 1 : 0) | (n.isMiss ? 2 : 0) | (smallType ? type << 2 : 0x10));
+  const uint8_t present = static_cast<uint8_t>(
+      (n.skillid != 0 ? 1 : 0) | (n.new_buff_icon != 0 ? 2 : 0) | (n.hp1 != 0 ? 4 : 0) | (n.hp2 != n.hp1 ? 8 : 0) |
+      (n.hurt != 0 ? 16 : 0) | (n.recovery != 0 ? 32 : 0) | (n.poison_hurt != 0 ? 64 : 0));
+  *p++ = present;
+  if (!smallType) p = PutS(p, type);
+  if (present & 1) p = PutS(p, n.skillid);
+  if (present & 2) p = PutS(p, n.new_buff_icon);
+  if (present & 4) p = PutS(p, n.hp1);
+  if (present & 8) p = PutS(p, n.hp2);
+  if (present & 16) p = PutS(p, n.hurt);
+  if (present & 32) p = PutS(p, n.recovery);
+  if (present & 64) p = PutS(p, n.poison_hurt);
+  at_ = p;
 }
 
 void BattleReports::Get(const uint8_t*& p, BRtarg& r) const {
@@ -140,20 +183,22 @@ void BattleReports::Get(const uint8_t*& p, BRtarg& r) const {
   r.buffs = s.buffs;
   r.revive = s.revive;
   const uint8_t flags = *p++;
+  const uint8_t present = *p++;
   r.isCirt = flags & 1;
   r.isMiss = flags & 2;
-  r.type = static_cast<DAMAGE_TYPE>(GetS(p));
-  r.skillid = static_cast<int32_t>(GetS(p));
-  r.new_buff_icon = static_cast<int32_t>(GetS(p));
-  r.hp1 = GetS(p);
-  r.hp2 = GetS(p);
-  r.hurt = GetS(p);
-  r.recovery = GetS(p);
-  r.poison_hurt = GetS(p);
+  r.type = static_cast<DAMAGE_TYPE>(flags & 0x10 ? static_cast<int32_t>(GetS(p)) : (flags >> 2) & 3);
+  r.skillid = present & 1 ? static_cast<int32_t>(GetS(p)) : 0;
+  r.new_buff_icon = present & 2 ? static_cast<int32_t>(GetS(p)) : 0;
+  r.hp1 = present & 4 ? GetS(p) : 0;
+  r.hp2 = present & 8 ? GetS(p) : r.hp1;
+  r.hurt = present & 16 ? GetS(p) : 0;
+  r.recovery = present & 32 ? GetS(p) : 0;
+  r.poison_hurt = present & 64 ? GetS(p) : 0;
 }
 
-void BattleReports::Add(const BattleReport& report) {
-  const size_t need = kMaxHead + kMaxRecord * (1 + report.targets.size());
+// A report: its turn and number of targets, the targets' records, then the attacker's.
+void BattleReports::Begin(int32_t turns, size_t targets) {
+  const size_t need = kMaxHead + kMaxRecord * (1 + targets);
   // A report starts within the first kBlock bytes of its block, so that its offset fits.
   if (blocks_.empty() || used_ + need > std::min(blocks_.back().size, kBlock)) {
     // A report too large for a block gets one of its own: it starts at offset 0 all the same.
@@ -162,12 +207,29 @@ void BattleReports::Add(const BattleReport& report) {
     used_ = 0;
   }
   starts_.push_back(static_cast<uint32_t>(((blocks_.size() - 1) << 16) | used_));
-  uint8_t* const begin = blocks_.back().bytes.get() + used_;
-  uint8_t* p = PutS(begin, report.turns);
-  p = PutU(p, report.targets.size());
-  p = Put(p, report.attacker);
-  for (const BRtarg& t : report.targets) p = Put(p, t);
-  used_ += static_cast<size_t>(p - begin);
+  at_ = blocks_.back().bytes.get() + used_;
+  at_ = PutS(at_, turns);
+  at_ = PutU(at_, targets);
+}
+
+void BattleReports::Record(uint32_t fighter, const Numbers& n, int64_t hp_lim, const Status& status,
+                           const BuffList& buffs) {
+  Put(fighter, StateOf(fighter, hp_lim, status, 0, buffs.list), n);
+}
+
+void BattleReports::End() { used_ = static_cast<size_t>(at_ - blocks_.back().bytes.get()); }
+
+void BattleReports::Add(const BattleReport& report) {
+  Begin(report.turns, report.targets.size());
+  const auto put = [this](const BRtarg& r) {
+    const uint32_t f = FighterOf(r);
+    const Numbers n{r.skillid,  r.new_buff_icon, r.hp1,  r.hp2,    r.hurt,
+                    r.recovery, r.poison_hurt,   r.type, r.isCirt, r.isMiss};
+    Put(f, StateOf(f, r.hp_lim, RecordStatus(r), r.revive, r.buffs), n);
+  };
+  for (const BRtarg& t : report.targets) put(t);
+  put(report.attacker);
+  End();
 }
 
 BattleReport BattleReports::operator[](size_t i) const {
@@ -176,8 +238,8 @@ BattleReport BattleReports::operator[](size_t i) const {
   const uint8_t* p = blocks_[at >> 16].bytes.get() + (at & 0xFFFF);
   out.turns = static_cast<int32_t>(GetS(p));
   out.targets.resize(GetU(p));
-  Get(p, out.attacker);
   for (BRtarg& t : out.targets) Get(p, t);
+  Get(p, out.attacker);
   return out;
 }
 
@@ -279,7 +341,7 @@ bool DungeonBattleModel::BattleTurn() {
   // A list already in order stays as it is; stable_sort would leave it so too, at a cost.
   if (!std::is_sorted(units.begin(), units.end(), byPower)) std::stable_sort(units.begin(), units.end(), byPower);
   for (const auto& u : units) {
-    if (u->hp > 0) reports->Add(Fight(*u));
+    if (u->hp > 0) Act(*u, *reports);
     if (BattleJudge()) return true;
   }
   return false;
@@ -296,30 +358,14 @@ int64_t DungeonBattleModel::RegenStep(const BattleUnit& u) {
 
 int32_t DungeonBattleModel::PoisonStep(const BattleUnit& u) { return RoundToInt32(static_cast<float>(u.mhp) * 0.05f); }
 
-void DungeonBattleModel::BeginRecord(const BattleUnit& u, BRtarg& r) {
+BRtarg DungeonBattleModel::ToBRtarg(const BattleUnit& u) {
+  BRtarg r;
   r.index = u.index;
   r.name = u.name;
   r.team_group = u.team_group;
-  r.skillid = 0;
-  r.new_buff_icon = 0;
   r.hp1 = r.hp2 = u.hp;
   r.hp_lim = u.mhp;
-  r.type = DAMAGE_TYPE{};
-  r.hurt = 0;
-  r.isCirt = r.isMiss = false;
-  r.recovery = r.poison_hurt = 0;
-  r.revive = 0;
-}
-
-void DungeonBattleModel::ToBRtarg(const BattleUnit& u, BRtarg& r) {
-  BeginRecord(u, r);
-  r.buffs.clear();
   StateToBRtarg(u, r);
-}
-
-BRtarg DungeonBattleModel::ToBRtarg(const BattleUnit& u) {
-  BRtarg r;
-  ToBRtarg(u, r);
   return r;
 }
 
@@ -343,19 +389,23 @@ void DungeonBattleModel::Turn_end(BattleUnit& u) {
 }
 
 const BattleReport& DungeonBattleModel::Fight(BattleUnit& u) {
-  BattleReport& rep = report_;
-  rep.turns = turns;
-  BRtarg& a = rep.attacker;
-  // The buff markers of every record are set at the end of the action.
-  BeginRecord(u, a);
-  StateToBRtarg(u, a);
-  // The records of the last action keep their buffers for this one.
-  size_t used = 0;
+  BattleReports one;
+  Act(u, one);
+  report_ = one[0];
+  return report_;
+}
+
+void DungeonBattleModel::Act(BattleUnit& u, BattleReports& out) {
+  using Numbers = BattleReports::Numbers;
+  const uint32_t self = out.FighterOf(u);
+  Numbers a;
+  a.hp1 = a.hp2 = u.hp;
+  const BattleReports::Status status = BattleReports::StatusOf(u);
   // 1. Regeneration.
   if (u.hp_res > 0) {
     const int64_t step = RegenStep(u);
     u.hp = fightmath::Add(u.hp, step);
-    a.recovery = fightmath::Add(a.recovery, step);
+    a.recovery = step;
   }
   // 2. Poison.
   if (u.poison > 0) {
@@ -365,34 +415,36 @@ const BattleReport& DungeonBattleModel::Fight(BattleUnit& u) {
     if (u.hp <= 0) Die(u);
   }
   // 3. Unable to act.
-  if (!(u.frozen > 0 || u.palsy > 0 || u.sleep > 0 || u.hp <= 0)) {
+  if (u.frozen > 0 || u.palsy > 0 || u.sleep > 0 || u.hp <= 0) {
+    out.Begin(turns, 0);
+  } else {
     // 4. Skill and talent.
     const SkillVo* const skill = u.silent > 0 ? nullptr : u.DrawSkill().get();
     a.skillid = skill ? skill->id : 0;
     const std::shared_ptr<TalentVo>& talent = u.DrawTalent();
+    const bool buffs = talent && talent->id > 0 && talent->basic && talent->basic->type == 1;
     // 5. Targets.
     const std::vector<BattleUnit*>& targets =
         SelectTarget(u.confusion > 0 ? TARGET_TYPE::rand : TARGET_TYPE::enemyRand, u);
-    // 6. Each target.
+    out.Begin(turns, targets.size());
+    // 6. Each target; its status counters are taken after its handling.
     for (BattleUnit* tp : targets) {
       BattleUnit& t = *tp;
-      if (rep.targets.size() <= used) rep.targets.emplace_back();
-      BRtarg& r = rep.targets[used++];
-      // A target's status counters are taken after its handling.
-      BeginRecord(t, r);
+      const uint32_t who = out.FighterOf(t);
+      Numbers r;
+      r.hp1 = t.hp;
+      int64_t hp_lim = t.mhp;
       // 6.1 The talent's buff, on a miss as well.
-      if (talent && talent->id > 0 && talent->basic && talent->basic->type == 1) {
+      if (buffs) {
         t.bufflist.AddBuff(talent);
         t.Calculate();
-        StateToBRtarg(t, r);
         r.new_buff_icon = talent->basic->icon;
       }
       // 6.2 Regeneration of the target.
       if (t.hp_res > 0) {
         const int64_t step = RegenStep(t);
         t.hp = fightmath::Add(t.hp, step);
-        r.recovery = fightmath::Add(r.recovery, step);
-        r.hp2 = t.hp;
+        r.recovery = step;
       }
       // 6.3 to 6.5 The hit roll, then the damage or the miss.
       const int32_t r1 = engine::Random::Range(0, M);
@@ -403,28 +455,24 @@ const BattleReport& DungeonBattleModel::Fight(BattleUnit& u) {
         t.hp = fightmath::Sub(t.hp, hit.damage);
         if (t.hp <= 0) Die(t);
         r.hurt = hit.damage;
-        r.hp2 = t.hp;
       } else {
         r.isMiss = true;
-        r.hp_lim = t.mhp;
-        r.hp2 = t.hp;
+        hp_lim = t.mhp;
       }
+      r.hp2 = t.hp;
       // 6.6
       t.bufflist.DelSleep();
       t.Calculate();
-      StateToBRtarg(t, r);
       r.type = DAMAGE_TYPE::p;
       a.type = DAMAGE_TYPE::p;
-      t.bufflist.BuffIcons(r.buffs);
+      out.Record(who, r, hp_lim, BattleReports::StatusOf(t), t.bufflist);
     }
   }
-  rep.targets.resize(used);
   // 7. Turn end.
   Turn_end(u);
-  a.hp_lim = u.mhp;
   a.hp2 = u.hp;
-  u.bufflist.BuffIcons(a.buffs);
-  return rep;
+  out.Record(self, a, u.mhp, status, u.bufflist);
+  out.End();
 }
 
 const std::vector<BattleUnit*>& DungeonBattleModel::SelectTarget(TARGET_TYPE type, const BattleUnit& u) {
@@ -452,14 +500,20 @@ const std::vector<BattleUnit*>& DungeonBattleModel::SelectTarget(TARGET_TYPE typ
       if (in(*x) && (!best || Lower(*x, *best))) best = x.get();
     if (best) picks_.push_back(best);
   } else {
-    // One at a drawn place among those of the side, in list order.
-    for (const auto& x : units)
-      if (in(*x)) picks_.push_back(x.get());
-    const int32_t count = static_cast<int32_t>(picks_.size());
+    // One at a drawn place among those of the side, in list order: every fighter is written at
+    // the end of those found so far, which grows past those that belong.
+    const TEAM_TYPE team = u.team_group;
+    const bool any = side == 0, mine = side == 1;
+    if (side_.size() < units.size()) side_.resize(units.size());
+    BattleUnit** const found = side_.data();
+    size_t count = 0;
+    for (const auto& x : units) {
+      found[count] = x.get();
+      count += static_cast<size_t>((x->hp > 0) & (any | ((x->team_group == team) == mine)));
+    }
     if (count == 0) return picks_;
-    const int32_t k = std::clamp<int32_t>(randomList.Range(0, count), 0, count - 1);
-    picks_[0] = picks_[static_cast<size_t>(k)];
-    picks_.resize(1);
+    const int32_t n = static_cast<int32_t>(count);
+    picks_.push_back(found[std::clamp<int32_t>(randomList.Range(0, n), 0, n - 1)]);
   }
   return picks_;
 }

@@ -73,8 +73,27 @@ struct BattleReport {
 
 // The reports of one battle, in the order of the actions, kept compact: a battle of 9,999 turns
 // holds tens of thousands of them. A report is rebuilt whole when it is read by its index.
+//
+// The battle writes its reports straight from its fighters: Begin with the number of targets,
+// then one Record per target in order, then the attacker's Record, then End. Add stores a whole
+// report built elsewhere.
 class BattleReports {
  public:
+  using Status = std::array<int32_t, 11>;  // silent, frozen, ..., cripple: the stat fields' order
+  // A record's numbers; its fighter, maximum, status counters and buff markers come apart.
+  struct Numbers {
+    int32_t skillid = 0;
+    int32_t new_buff_icon = 0;
+    int64_t hp1 = 0;
+    int64_t hp2 = 0;
+    int64_t hurt = 0;
+    int64_t recovery = 0;
+    int64_t poison_hurt = 0;
+    DAMAGE_TYPE type{};
+    bool isCirt = false;
+    bool isMiss = false;
+  };
+
   void Add(const BattleReport& report);
   size_t size() const { return starts_.size(); }
   bool empty() const { return starts_.empty(); }
@@ -83,24 +102,35 @@ class BattleReports {
   // Bytes held by the store.
   size_t Bytes() const;
 
+  // The number of u in the store's fighter table: its index, name and side as they are when u
+  // is first seen. A fighter keeps its name for the store's life.
+  uint32_t FighterOf(const BattleUnit& u);
+  void Begin(int32_t turns, size_t targets);
+  void Record(uint32_t fighter, const Numbers& n, int64_t hp_lim, const Status& status, const BuffList& buffs);
+  void End();
+
+  static Status StatusOf(const BasePro& b) {
+    return {b.silent, b.frozen, b.palsy, b.confusion, b.sleep, b.weak, b.seal, b.curse, b.poison, b.blind, b.cripple};
+  }
+
  private:
   struct Fighter {
     int32_t index = 0;
     std::string name;
     TEAM_TYPE team_group{};
     uint32_t lastState = UINT32_MAX;
+    const BattleUnit* unit = nullptr;  // the battle's fighter; none for one added by Add
   };
   // What changes only when a fighter's buffs do.
   struct State {
     int64_t hp_lim = 0;
-    std::array<int32_t, 11> status{};
+    Status status{};
     std::vector<BuffIconVo> buffs;
     int32_t revive = 0;
-    bool operator==(const State&) const = default;
   };
-  // The encoding's bounds: a varint takes at most 10 bytes; a record is 11 of them and a flag
-  // byte, the head of a report two.
-  static constexpr size_t kMaxRecord = 11 * 10 + 1;
+  // The encoding's bounds: a varint takes at most 10 bytes; a record is at most 10 of them and
+  // two flag bytes, the head of a report two.
+  static constexpr size_t kMaxRecord = 10 * 10 + 2;
   static constexpr size_t kMaxHead = 2 * 10;
   static constexpr int32_t kSlots = 64;
   static constexpr std::array<uint32_t, kSlots> Unseen() {
@@ -109,9 +139,14 @@ class BattleReports {
     return a;
   }
   uint32_t FighterOf(const BRtarg& r);
-  static bool SameState(const State& s, const BRtarg& r);
-  // Writes r's record at p; returns its end.
-  uint8_t* Put(uint8_t* p, const BRtarg& r);
+  uint32_t NewFighter(int32_t index, const std::string& name, TEAM_TYPE team_group, const BattleUnit* unit);
+  // The state of fighter f's record: its last one while nothing in it changed. Buffs is a list
+  // of buff markers or of buffs. Both are written out where they are used: a battle calls them
+  // for every record.
+  template <class Buffs>
+  [[gnu::always_inline]] uint32_t StateOf(uint32_t f, int64_t hp_lim, const Status& status, int32_t revive,
+                                          const Buffs& buffs);
+  [[gnu::always_inline]] void Put(uint32_t f, uint32_t state, const Numbers& n);
   void Get(const uint8_t*& p, BRtarg& r) const;
 
   // The encoded reports live in blocks that are never moved or copied as the store grows; a
@@ -123,6 +158,7 @@ class BattleReports {
   };
   std::vector<Block> blocks_;
   size_t used_ = 0;  // bytes written into the last block
+  uint8_t* at_ = nullptr;  // where the next record of the report being written goes
   // Where each report starts: its block's number above its offset's 16 bits.
   std::vector<uint32_t> starts_;
   std::vector<Fighter> fighters_;
@@ -178,9 +214,9 @@ class DungeonBattleModel : public Singleton<DungeonBattleModel> {
  private:
   friend class Singleton<DungeonBattleModel>;
   DungeonBattleModel() = default;
-  static void ToBRtarg(const BattleUnit& u, BRtarg& r);
-  // A record's identity and numbers, without its status counters and buff markers.
-  static void BeginRecord(const BattleUnit& u, BRtarg& r);
+  // One action of u, written into out.
+  void Act(BattleUnit& u, BattleReports& out);
   BattleReport report_;
   std::vector<BattleUnit*> picks_;
+  std::vector<BattleUnit*> side_;  // room for the fighters of a side while one is drawn
 };

@@ -61,6 +61,89 @@ TEST_F(BattleReportsTest, ManyReportsOfSharedSlotsComeBackWhole) {
   EXPECT_EQ(store.back(), added.back());
 }
 
+TEST_F(BattleReportsTest, RecordsWrittenFromFightersComeBackWithTheirStateAtTheTime) {
+  BattleReports store;
+  const auto fighter = [](BattleUnit& u, int32_t index, const char* name, TEAM_TYPE team) {
+    u.index = index;
+    u.name = name;
+    u.team_group = team;
+  };
+  BattleUnit hero, twin, mon;
+  fighter(hero, 2, "英雄", TEAM_TYPE::TEAM_A);
+  fighter(twin, 2, "英雄", TEAM_TYPE::TEAM_A);  // the same slot, name and side: a fighter of its own
+  fighter(mon, 3, "怪物", TEAM_TYPE::TEAM_B);
+  hero.mhp = 500;
+  auto buff = std::make_shared<BuffVo>(9);
+  buff->icon = 90;
+  buff->turns = 2;
+  hero.bufflist.list.push_back(buff);
+
+  BattleReports::Numbers hit;
+  hit.hp1 = 1000;
+  hit.hp2 = 400;
+  hit.hurt = 600;
+  hit.isCirt = true;
+  hit.type = DAMAGE_TYPE::p;
+  BattleReports::Numbers actor;
+  actor.skillid = 101;
+  actor.hp1 = actor.hp2 = 500;
+  actor.recovery = -3;
+  actor.type = DAMAGE_TYPE::p;
+  BattleReports::Status frozen{};
+  frozen[1] = 1;
+  for (int32_t turn = 1; turn <= 2; ++turn) {
+    store.Begin(turn, 1);
+    store.Record(store.FighterOf(mon), hit, 1000, BattleReports::StatusOf(mon), mon.bufflist);
+    store.Record(store.FighterOf(hero), actor, hero.mhp, frozen, hero.bufflist);
+    store.End();
+    buff->turns = 1;  // the marker changes between the two reports
+  }
+  store.Begin(3, 0);
+  store.Record(store.FighterOf(twin), BattleReports::Numbers{}, 0, BattleReports::Status{}, twin.bufflist);
+  store.End();
+  // A report added whole, with a damage type beyond the usual ones, between written ones.
+  BattleReport odd;
+  odd.turns = 4;
+  odd.attacker = Record(5, "丙", TEAM_TYPE::TEAM_B, 77);
+  odd.attacker.type = static_cast<DAMAGE_TYPE>(-9);
+  store.Add(odd);
+
+  ASSERT_EQ(store.size(), 4u);
+  for (size_t i = 0; i < 2; ++i) {
+    const BattleReport r = store[i];
+    EXPECT_EQ(r.turns, static_cast<int32_t>(i + 1));
+    ASSERT_EQ(r.targets.size(), 1u);
+    const BRtarg& t = r.targets[0];
+    EXPECT_EQ(t.index, 3);
+    EXPECT_EQ(t.name, "怪物");
+    EXPECT_EQ(t.team_group, TEAM_TYPE::TEAM_B);
+    EXPECT_EQ(t.hp1, 1000);
+    EXPECT_EQ(t.hp2, 400);
+    EXPECT_EQ(t.hurt, 600);
+    EXPECT_EQ(t.hp_lim, 1000);
+    EXPECT_TRUE(t.isCirt);
+    EXPECT_FALSE(t.isMiss);
+    EXPECT_TRUE(t.buffs.empty());
+    const BRtarg& a = r.attacker;
+    EXPECT_EQ(a.index, 2);
+    EXPECT_EQ(a.name, "英雄");
+    EXPECT_EQ(a.skillid, 101);
+    EXPECT_EQ(a.hp1, 500);
+    EXPECT_EQ(a.hp2, 500);
+    EXPECT_EQ(a.recovery, -3);
+    EXPECT_EQ(a.hp_lim, 500);
+    EXPECT_EQ(a.frozen, 1);
+    EXPECT_EQ(a.type, DAMAGE_TYPE::p);
+    EXPECT_EQ(a.buffs, (std::vector<BuffIconVo>{BuffIconVo(90, i == 0 ? 2 : 1)})) << "report " << i;
+  }
+  const BattleReport lone = store[2];
+  EXPECT_TRUE(lone.targets.empty());
+  EXPECT_EQ(lone.attacker.name, "英雄");
+  EXPECT_TRUE(lone.attacker.buffs.empty()) << "the twin's own state, not the hero's";
+  EXPECT_EQ(lone.attacker.frozen, 0);
+  EXPECT_EQ(store[3], odd);
+}
+
 // A small digest of every field of the reports.
 uint64_t Digest(const BattleReports& reports) {
   uint64_t h = 1469598103934665603ULL;
