@@ -14,6 +14,7 @@
 #include "persistence/save/SaveDataModel.h"
 #include "persistence/save/SaveJson.h"
 #include "persistence/server/ToUpdate.h"
+#include "tests/support/ServerClientTest.h"
 #include "tests/support/TestGameServer.h"
 #include "tests/support/TestSupport.h"
 
@@ -25,27 +26,18 @@ const std::string kInfo = "/tovakmir/server_info.php";
 const std::string kCheck = "/tovakmir/server.php";
 
 // The scene with its game-server client pointed at the in-process server.
-class GameServiceTest : public ::testing::Test {
+class GameServiceTest : public testsupport::ServerClientTest {
  protected:
   void SetUp() override {
-    testsupport::UseShippedData();
-    engine::Settings::LoadDefaults();
-    engine::Files::SetPersistentDir(save.str());
-    server.PointGameAt();
-    ConfigManager::usKey = "U0000001";
-    ConfigManager::localKey = "LK000001";
-    ConfigManager::servercode = "default";
+    ServerClientTest::SetUp();
     GameService::servers.clear();
     GameService::UpPlayer = GameService::UpLoad = 0;
     GameService::lv_area.clear();
     linkToken = GameService::Event_LINK_OK.Add([this] { ++links; });
   }
-  // Requests still under way end here, not in the next test; the scene goes.
   void TearDown() override {
-    server.ReleaseHanging();
-    Until([] { return engine::Http::Pending() == 0; });
     GameService::Event_LINK_OK.Remove(linkToken);
-    engine::Scene::Reset();
+    ServerClientTest::TearDown();
   }
   // The scene's first frame: the client starts and asks for the server list, which arrives.
   void Boot() {
@@ -61,9 +53,6 @@ class GameServiceTest : public ::testing::Test {
     ASSERT_TRUE(Until([&] { return links > before; }));
   }
 
-  testsupport::TempDir save;
-  TestGameServer server;
-  testsupport::FrameDriver frames;
   int links = 0;
   EventToken linkToken = 0;
 };
