@@ -1,13 +1,15 @@
 // The worst team battle: three heroes against three monsters that can never hit each other, so
 // all 9,999 turns are fought (59,994 actions), computed at once as the battle does when it
 // starts. Reports the time per battle, the number of reports, the report store's bytes and the
-// peak of the heap while the battle is computed.
+// peak of the heap while a battle is computed from a cold start, and the goals as ratios.
 //
 //   team_battle_bench [benchmark flags]
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -70,25 +72,38 @@ void BM_WorstTeamBattle(benchmark::State& state) {
   const auto mons = Monsters();
   DungeonBattleModel& model = DungeonBattleModel::Ist();
   size_t reports = 0, bytes = 0;
-  int64_t peak = 0;
+  // The peak of the heap is that of a battle from a cold start: later ones write into the
+  // blocks the last store left behind.
+  model.reports.reset();
+  BattleReports::DropSpare();
+  auto first = DungeonBattleModel::InitBattleData(heroes, mons);
+  const int64_t base = g_live.load();
+  g_peak = base;
+  model.BeginFight(std::move(first));
+  const int64_t peak = g_peak.load() - base;
+  std::vector<double> ms;
   for (auto _ : state) {
     state.PauseTiming();
     model.reports.reset();
     model.unitList.reset();
     auto list = DungeonBattleModel::InitBattleData(heroes, mons);
-    const int64_t base = g_live.load();
-    g_peak = base;
     state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
     model.BeginFight(std::move(list));
+    const auto end = std::chrono::steady_clock::now();
     state.PauseTiming();
-    peak = std::max(peak, g_peak.load() - base);
+    ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     reports = model.reports->size();
     bytes = model.reports->Bytes();
     state.ResumeTiming();
   }
+  std::sort(ms.begin(), ms.end());
   state.counters["reports"] = static_cast<double>(reports);
   state.counters["store_bytes"] = static_cast<double>(bytes);
   state.counters["peak_heap_bytes"] = static_cast<double>(peak);
+  // The goals: the median battle under 10 ms, the peak under 5 MB; at most 1 meets them.
+  state.counters["goal_time"] = ms.empty() ? 0 : ms[ms.size() / 2] / 10;
+  state.counters["goal_memory"] = static_cast<double>(peak) / 5e6;
 }
 BENCHMARK(BM_WorstTeamBattle)->Unit(benchmark::kMillisecond);
 

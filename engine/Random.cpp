@@ -22,7 +22,8 @@ void Mt64::Twist() {
   constexpr uint64_t kMatrix = 0xB5026F5AA96619E9ULL;
   const auto mix = [](uint64_t hi, uint64_t lo, uint64_t far) {
     const uint64_t y = (hi & kUpper) | (lo & kLower);
-    return far ^ (y >> 1) ^ ((y & 1) ? kMatrix : 0);
+    // The matrix when y is odd, without a branch or a select, so that the loops vectorise.
+    return far ^ (y >> 1) ^ ((0 - (y & 1)) & kMatrix);
   };
   size_t k = 0;
   for (; k < kN - kM; ++k) state_[k] = mix(state_[k], state_[k + 1], state_[k + kM]);

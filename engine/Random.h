@@ -81,8 +81,9 @@ class Random {
   static void SetSource(std::unique_ptr<RandomSource> src);
   // Battles draw tens of thousands of integers: the current source is kept at hand, and the
   // plain generator is called without the virtual dispatch.
-  static int32_t Range(int32_t lo, int32_t hi) {
-    if (mersenne_) return mersenne_->Draw(lo, hi);
+  [[gnu::always_inline]] static int32_t Range(int32_t lo, int32_t hi) {
+    if (mersenne_) [[likely]]
+      return mersenne_->Draw(lo, hi);
     return Source().Range(lo, hi);
   }
   static float RangeF(float lo, float hi) { return Source().RangeF(lo, hi); }

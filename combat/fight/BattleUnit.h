@@ -35,6 +35,9 @@ class BattleUnit : public BasePro {
   BasePro basicAtt;  // own stats without buffs
   BuffList bufflist;
   int32_t res_cd = 0;  // seconds counted towards the next regeneration step
+  // The team battle in which this unit's turn end last left it without buffs and with its own
+  // stats (basicAtt): until a buff is added in that battle, recalculating it changes nothing.
+  uint32_t plainIn = 0;
 
   // Resets the block, then adds basicAtt and the buff list's block.
   void Calculate();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 #include "combat/fight/FightFormula.h"
 #include "combat/fight/FightMath.h"
@@ -76,6 +77,49 @@ bool Lower(const BattleUnit& a, const BattleUnit& best) { return Share(a) < Shar
 }  // namespace
 
 // ---- The report store -------------------------------------------------------------------
+
+struct BattleReports::Spare {
+  std::mutex lock;
+  std::vector<std::unique_ptr<uint8_t[]>> blocks;  // each kBlock bytes
+  std::vector<uint32_t> starts;  // empty, with its capacity
+};
+
+BattleReports::Spare& BattleReports::Spares() {
+  // Never destroyed: stores held by objects of static duration go after every destructor.
+  static Spare* const spare = new Spare;
+  return *spare;
+}
+
+BattleReports::~BattleReports() {
+  if (blocks_.empty() && starts_.capacity() == 0) return;
+  Spare& spare = Spares();
+  const std::lock_guard<std::mutex> hold(spare.lock);
+  for (Block& b : blocks_)
+    if (b.size == kBlock && spare.blocks.size() < kSpareBlocks) spare.blocks.push_back(std::move(b.bytes));
+  if (starts_.capacity() > spare.starts.capacity()) {
+    starts_.clear();
+    spare.starts.swap(starts_);
+  }
+}
+
+void BattleReports::DropSpare() {
+  Spare& spare = Spares();
+  const std::lock_guard<std::mutex> hold(spare.lock);
+  std::vector<std::unique_ptr<uint8_t[]>>().swap(spare.blocks);
+  std::vector<uint32_t>().swap(spare.starts);
+}
+
+BattleReports::Block BattleReports::NewBlock(size_t size) {
+  Spare& spare = Spares();
+  const std::lock_guard<std::mutex> hold(spare.lock);
+  if (starts_.capacity() == 0 && spare.starts.capacity() > 0) starts_.swap(spare.starts);
+  if (size == kBlock && !spare.blocks.empty()) {
+    Block b{std::move(spare.blocks.back()), kBlock};
+    spare.blocks.pop_back();
+    return b;
+  }
+  return {std::make_unique_for_overwrite<uint8_t[]>(size), size};
+}
 
 uint32_t BattleReports::NewFighter(int32_t index, const std::string& name, TEAM_TYPE team_group,
                                    const BattleUnit* unit) {
@@ -203,7 +247,7 @@ void BattleReports::Begin(int32_t turns, size_t targets) {
   if (blocks_.empty() || used_ + need > std::min(blocks_.back().size, kBlock)) {
     // A report too large for a block gets one of its own: it starts at offset 0 all the same.
     const size_t size = std::max(need, blocks_.empty() ? size_t{1024} : std::min(blocks_.back().size * 2, kBlock));
-    blocks_.push_back({std::make_unique_for_overwrite<uint8_t[]>(size), size});
+    blocks_.push_back(NewBlock(size));
     used_ = 0;
   }
   starts_.push_back(static_cast<uint32_t>(((blocks_.size() - 1) << 16) | used_));
@@ -321,6 +365,8 @@ void DungeonBattleModel::BeginFight(std::shared_ptr<UnitList> list, std::optiona
   unitList = list ? std::move(list) : std::make_shared<UnitList>();
   reports = std::make_shared<BattleReports>();
   turns = 0;
+  if (++fights_ == 0) ++fights_;
+  fight_ = fights_;
   while (!BattleTurn()) {
     if (turns >= MAX_TRUNS) {
       battleResult = BATTLE_RESULT::overtime;
@@ -328,6 +374,7 @@ void DungeonBattleModel::BeginFight(std::shared_ptr<UnitList> list, std::optiona
       break;
     }
   }
+  fight_ = 0;
   for (const auto& u : *unitList)
     if (u) u->EndBattle();
 }
@@ -438,6 +485,7 @@ void DungeonBattleModel::Act(BattleUnit& u, BattleReports& out) {
       if (buffs) {
         t.bufflist.AddBuff(talent);
         t.Calculate();
+        t.plainIn = 0;
         r.new_buff_icon = talent->basic->icon;
       }
       // 6.2 Regeneration of the target.
@@ -462,14 +510,17 @@ void DungeonBattleModel::Act(BattleUnit& u, BattleReports& out) {
       r.hp2 = t.hp;
       // 6.6
       t.bufflist.DelSleep();
-      t.Calculate();
+      if (!Plain(t)) t.Calculate();
       r.type = DAMAGE_TYPE::p;
       a.type = DAMAGE_TYPE::p;
       out.Record(who, r, hp_lim, BattleReports::StatusOf(t), t.bufflist);
     }
   }
   // 7. Turn end.
-  Turn_end(u);
+  if (!Plain(u)) {
+    Turn_end(u);
+    if (fight_ != 0 && u.bufflist.list.empty()) u.plainIn = fight_;
+  }
   a.hp2 = u.hp;
   out.Record(self, a, u.mhp, status, u.bufflist);
   out.End();

@@ -94,6 +94,12 @@ class BattleReports {
     bool isMiss = false;
   };
 
+  BattleReports() = default;
+  BattleReports(BattleReports&&) = default;
+  BattleReports& operator=(BattleReports&&) = default;
+  // Leaves its full-size blocks and its list of report starts to the next store.
+  ~BattleReports();
+
   void Add(const BattleReport& report);
   size_t size() const { return starts_.size(); }
   bool empty() const { return starts_.empty(); }
@@ -108,6 +114,10 @@ class BattleReports {
   void Begin(int32_t turns, size_t targets);
   void Record(uint32_t fighter, const Numbers& n, int64_t hp_lim, const Status& status, const BuffList& buffs);
   void End();
+
+  // Frees what stores left behind for the next one (at most kSpareBlocks blocks and one list
+  // of starts), so that the next store starts from fresh memory.
+  static void DropSpare();
 
   static Status StatusOf(const BasePro& b) {
     return {b.silent, b.frozen, b.palsy, b.confusion, b.sleep, b.weak, b.seal, b.curse, b.poison, b.blind, b.cripple};
@@ -156,6 +166,14 @@ class BattleReports {
     std::unique_ptr<uint8_t[]> bytes;
     size_t size = 0;
   };
+  // A battle fills a store of a megabyte or more: a store that goes keeps its full-size blocks
+  // and its list of starts for the next one, which then writes into pages already in use
+  // instead of faulting in new ones (the allocator hands such memory back when it is freed).
+  static constexpr size_t kSpareBlocks = 32;
+  struct Spare;
+  static Spare& Spares();
+  Block NewBlock(size_t size);
+
   std::vector<Block> blocks_;
   size_t used_ = 0;  // bytes written into the last block
   uint8_t* at_ = nullptr;  // where the next record of the report being written goes
@@ -214,8 +232,15 @@ class DungeonBattleModel : public Singleton<DungeonBattleModel> {
  private:
   friend class Singleton<DungeonBattleModel>;
   DungeonBattleModel() = default;
-  // One action of u, written into out.
-  void Act(BattleUnit& u, BattleReports& out);
+  // One action of u, written into out. The battle's loop: what it calls from here is written
+  // out into it.
+  [[gnu::flatten]] void Act(BattleUnit& u, BattleReports& out);
+  // Whether u is as its last turn end in the running battle left it, without buffs: its stats
+  // are then its own and recalculating it would change nothing. Only within BeginFight, where
+  // nothing else touches the fighters between actions.
+  bool Plain(const BattleUnit& u) const { return fight_ != 0 && u.plainIn == fight_ && u.bufflist.list.empty(); }
+  uint32_t fight_ = 0;  // the number of the running BeginFight; 0 outside one
+  uint32_t fights_ = 0;
   BattleReport report_;
   std::vector<BattleUnit*> picks_;
   std::vector<BattleUnit*> side_;  // room for the fighters of a side while one is drawn

@@ -1,5 +1,6 @@
-// The report store across its blocks and fighter table, and a seeded battle whose reports are
-// pinned: the same seed gives the same draws and the same reports.
+// The report store across its blocks, its fighter table and the stores that follow it, and a
+// seeded battle whose reports are pinned: the same seed gives the same draws and the same
+// reports.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -142,6 +143,28 @@ TEST_F(BattleReportsTest, RecordsWrittenFromFightersComeBackWithTheirStateAtTheT
   EXPECT_TRUE(lone.attacker.buffs.empty()) << "the twin's own state, not the hero's";
   EXPECT_EQ(lone.attacker.frozen, 0);
   EXPECT_EQ(store[3], odd);
+}
+
+TEST_F(BattleReportsTest, StoresThatFollowALargeOneComeBackWhole) {
+  // Each store leaves its blocks and its list of starts to the next, which writes over them.
+  for (int32_t round = 0; round < 3; ++round) {
+    BattleReports store;
+    std::vector<BattleReport> added;
+    const int32_t count = round == 1 ? 3000 : 30000;
+    for (int32_t i = 0; i < count; ++i) {
+      BattleReport r;
+      r.turns = i + round;
+      r.attacker = Record(i % 6, "甲", TEAM_TYPE::TEAM_A, int64_t{i} * (round + 1));
+      for (int32_t t = 0; t < 2; ++t) {
+        r.targets.push_back(Record(t + 3, "乙", TEAM_TYPE::TEAM_B, 1000 - i));
+        r.targets.back().hurt = int64_t{i} * 7 + round;
+      }
+      store.Add(r);
+      added.push_back(std::move(r));
+    }
+    ASSERT_EQ(store.size(), added.size()) << "round " << round;
+    for (size_t i = 0; i < added.size(); ++i) ASSERT_EQ(store[i], added[i]) << "round " << round << ", report " << i;
+  }
 }
 
 // A small digest of every field of the reports.
