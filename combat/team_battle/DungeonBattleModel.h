@@ -172,6 +172,8 @@ class BattleReports {
   static constexpr size_t kSpareBlocks = 32;
   struct Spare;
   static Spare& Spares();
+  // A block of size bytes, a spare one when there is one. A store's first block also takes the
+  // spare list of starts, which its first report then writes into.
   Block NewBlock(size_t size);
 
   std::vector<Block> blocks_;
